@@ -1,0 +1,2 @@
+// dash: filled in by its own module.
+export {};

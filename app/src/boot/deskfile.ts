@@ -1,0 +1,2 @@
+// deskfile: filled in by its own module.
+export {};

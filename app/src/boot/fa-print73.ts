@@ -1,0 +1,2 @@
+// fa-print73: filled in by its own module.
+export {};

@@ -1,0 +1,2 @@
+// fa-print74: filled in by its own module.
+export {};

@@ -1,0 +1,2 @@
+// localonly: filled in by its own module.
+export {};

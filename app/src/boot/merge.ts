@@ -1,0 +1,2 @@
+// merge: filled in by its own module.
+export {};
