@@ -1,0 +1,5 @@
+// Sub-tabs of the customers section, by key. Each module that owns a sub-tab registers its component.
+import type { ComponentType } from 'preact';
+import type { SectionProps } from '../sections';
+
+export const CUSTOMER_TABS: Partial<Record<string, ComponentType<SectionProps & { sub: string }>>> = {};

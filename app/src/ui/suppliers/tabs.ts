@@ -1,0 +1,5 @@
+// Sub-tabs of the suppliers section, by key. Each module that owns a sub-tab registers its component.
+import type { ComponentType } from 'preact';
+import type { SectionProps } from '../sections';
+
+export const SUPPLIER_TABS: Partial<Record<string, ComponentType<SectionProps & { sub: string }>>> = {};
