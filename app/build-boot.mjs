@@ -3,6 +3,8 @@
 import { build } from 'vite';
 import { readdirSync } from 'node:fs';
 
+const outDir = process.env.OUT || 'dist';
+
 const entries = readdirSync('src/boot').filter((f) => /\.ts$/.test(f) && !/\.test\.ts$/.test(f));
 for (const file of entries) {
   const name = file.replace(/\.ts$/, '');
@@ -10,7 +12,7 @@ for (const file of entries) {
     configFile: false,
     logLevel: 'warn',
     build: {
-      outDir: 'dist',
+      outDir,
       emptyOutDir: false,
       target: 'es2020',
       minify: true,
