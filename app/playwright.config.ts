@@ -3,6 +3,8 @@ import { defineConfig } from '@playwright/test';
 // End-to-end tests drive Debian's Chromium against the program's own server.
 // E2E_PORT lets several runs live side by side; the server serves the built application (app/dist).
 const port = Number(process.env.E2E_PORT || 47900);
+// E2E_DIST: a build folder of one's own (OUT=... npm run build:to); dist by default.
+const dist = process.env.E2E_DIST || 'dist';
 
 export default defineConfig({
   testDir: 'e2e',
@@ -26,7 +28,7 @@ export default defineConfig({
     },
   },
   webServer: {
-    command: `python3 -m http.server ${port} --bind 127.0.0.1 -d dist`,
+    command: `python3 -m http.server ${port} --bind 127.0.0.1 -d ${dist}`,
     url: `http://127.0.0.1:${port}/index.html`,
     reuseExistingServer: false,
   },
