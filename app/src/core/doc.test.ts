@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { emptyDoc, takeId, takeIds, type Doc } from './doc';
+import { displayCode, emptyDoc, loadDoc, nextCustomerCode, takeId, takeIds, type Doc, type Rec } from './doc';
 
 const withNext = (next: unknown): Doc => ({ ...emptyDoc(), next: next as number });
 
@@ -26,5 +26,74 @@ describe('takeIds', () => {
     const doc: Doc = { ...emptyDoc(), customers: [{ id }], next };
     const afterDelete: Doc = { ...doc, customers: [] };
     expect(takeId(afterDelete).id).toBe(11);
+  });
+});
+
+const cust = (code?: unknown): Rec => (code === undefined ? { id: 1 } : { id: 1, code });
+
+describe('loadDoc', () => {
+  it.each([
+    ['nothing stored', null],
+    ['an empty object', {}],
+    ['a list instead of a document', []],
+  ])('%s reads as the default document', (_name, stored) => {
+    expect(loadDoc(stored)).toEqual(emptyDoc());
+  });
+
+  it('keeps stored keys over the defaults and carries unknown keys along', () => {
+    const other = { deep: [1, { x: 'y' }] };
+    const doc = loadDoc({ next: 40, suppliers: [{ id: 3 }], foreign: other });
+    expect(doc.next).toBe(40);
+    expect(doc.suppliers).toEqual([{ id: 3 }]);
+    expect(doc.foreign).toBe(other);
+    expect(doc.invoices).toEqual([]);
+  });
+
+  it.each([
+    ['duplicates, text, none and zero', [3, 3, '5', undefined, 0], [3, 2, 5, 4, 6]],
+    ['unique codes stay', [4, 1, 9], [4, 1, 9]],
+    ['no codes take their positions', [undefined, undefined, undefined], [1, 2, 3]],
+    ['negative and fractional codes are replaced', [-2, 1.5, 2], [1, 3, 2]],
+    ['a taken position sends later ones above the highest', [2, undefined, 1], [2, 3, 1]],
+  ])('customer codes: %s', (_name, stored, expected) => {
+    const doc = loadDoc({ customers: stored.map((c, i) => ({ ...cust(c), id: i + 1 })) });
+    expect(doc.customers.map((c) => c.code)).toEqual(expected);
+  });
+
+  it('returns the stored customers untouched when no code changes, and copies only changed ones', () => {
+    const ok = [
+      { id: 1, code: 1 },
+      { id: 2, code: 2 },
+    ];
+    expect(loadDoc({ customers: ok }).customers).toBe(ok);
+    const mixed = [{ id: 1, code: 1 }, { id: 2, code: '2' }, { id: 3 }];
+    const out = loadDoc({ customers: mixed }).customers;
+    expect(out[0]).toBe(mixed[0]);
+    expect(out[1]).toEqual({ id: 2, code: 2 });
+    expect(mixed[1].code).toBe('2');
+  });
+
+  it('leaves suppliers with duplicate or missing codes alone', () => {
+    const suppliers = [{ id: 1, code: 2 }, { id: 2, code: 2 }, { id: 3 }];
+    expect(loadDoc({ suppliers }).suppliers).toBe(suppliers);
+  });
+});
+
+describe('customer codes on screen', () => {
+  it.each([
+    [{ id: 1, code: 7 }, 0, 7],
+    [{ id: 1, code: 0 }, 4, 5],
+    [{ id: 1 }, 2, 3],
+    [{ id: 1, code: '12' }, 0, 12],
+  ])('displayCode(%j, %i) is %i', (rec, index, code) => {
+    expect(displayCode(rec as Rec, index)).toBe(code);
+  });
+
+  it.each([
+    [[], 1],
+    [[{ id: 1, code: 4 }, { id: 2 }], 5],
+    [[{ id: 1 }, { id: 2 }, { id: 3 }], 4],
+  ])('next customer code after %j is %i', (customers, code) => {
+    expect(nextCustomerCode({ ...emptyDoc(), customers: customers as Rec[] })).toBe(code);
   });
 });

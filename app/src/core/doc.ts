@@ -66,3 +66,71 @@ export function takeId(doc: Doc): { id: number; next: number } {
   const { ids, next } = takeIds(doc, 1);
   return { id: ids[0], next };
 }
+
+/** A stored document (or nothing) as the application works on it: default keys filled in, customer codes repaired. */
+export function loadDoc(stored: unknown): Doc {
+  const laid: Doc =
+    stored && typeof stored === 'object' && !Array.isArray(stored)
+      ? ({ ...emptyDoc(), ...(stored as object) } as Doc)
+      : emptyDoc();
+  const customers = laid.customers;
+  if (!Array.isArray(customers)) return laid;
+  const fixed = normaliseCodes(customers);
+  return fixed === customers ? laid : { ...laid, customers: fixed };
+}
+
+function wholeCode(v: unknown): number {
+  const n = typeof v === 'number' ? v : typeof v === 'string' && v.trim() !== '' ? Number(v) : NaN;
+  return Number.isInteger(n) && n > 0 ? n : 0;
+}
+
+/**
+ * Gives every customer a unique positive whole-number `code`: the first holder of a code keeps it,
+ * the others take their 1-based position when free, else one above the highest code. Returns the
+ * same list when nothing changes; changed customers are copies, the rest stay the same objects.
+ */
+export function normaliseCodes(list: Rec[]): Rec[] {
+  const taken = new Set<number>();
+  const codes: number[] = new Array(list.length).fill(0);
+  let high = 0;
+  list.forEach((c, i) => {
+    if (!c || typeof c !== 'object') return;
+    const code = wholeCode(c.code);
+    if (code && !taken.has(code)) {
+      taken.add(code);
+      codes[i] = code;
+      if (code > high) high = code;
+    }
+  });
+  let out: Rec[] | null = null;
+  list.forEach((c, i) => {
+    if (!c || typeof c !== 'object') return;
+    let code = codes[i];
+    if (!code) {
+      code = taken.has(i + 1) ? high + 1 : i + 1;
+      taken.add(code);
+      if (code > high) high = code;
+    }
+    if (c.code !== code) {
+      out ??= list.slice();
+      out[i] = { ...c, code };
+    }
+  });
+  return out ?? list;
+}
+
+/** A customer's or supplier's shown code: its stored `code` when set (non-zero), else its 1-based position. */
+export function displayCode(rec: Rec, index: number): number {
+  const n = Number(rec?.code);
+  return Number.isFinite(n) && n !== 0 ? n : index + 1;
+}
+
+/** The code a new customer gets: one more than the highest shown code (1 with no customers). */
+export function nextCustomerCode(doc: Doc): number {
+  let high = 0;
+  coll(doc, 'customers').forEach((c, i) => {
+    const code = displayCode(c, i);
+    if (code > high) high = code;
+  });
+  return high + 1;
+}
