@@ -1,17 +1,131 @@
-// Invoice lines and totals. Signatures fixed here so that other modules can build on them;
-// the rules themselves live in this module.
+// Invoice lines and totals: how a line is measured and priced, how the totals of an invoice are
+// formed and where they are rounded. Amounts stay in double precision; whole-pound rounding happens
+// only where noted (each line amount before summing, and the final total).
 import type { Rec } from './doc';
+import { roundPound } from './money';
 
 /** Totals of an invoice; computed whenever needed, never stored. */
 export interface Totals {
+  /** total volume in m³ (volume lines only), not rounded */
   vol: number;
+  /** sum of the rounded line amounts */
   sub: number;
+  /** after the invoice discount, not rounded */
   afterDisc: number;
+  /** VAT amount, not rounded */
   vat: number;
+  /** amount due for this invoice, whole pounds */
   total: number;
 }
 
-/** Totals of a sales invoice, quote or purchase, with the rounding points of the pricing rules. */
-export function invoiceTotals(_inv: Rec, _types?: Rec[], _categories?: Rec[]): Totals {
-  throw new Error('invoiceTotals: not built yet');
+/** An invoice line as stored (of invoices, quotes, purchases and delivery notes). */
+export interface Line {
+  dens?: string;
+  qty?: number;
+  w?: number;
+  l?: number;
+  h?: number;
+  price?: number;
+  disc?: number;
+  code?: string;
+  /** unit of a unit line */
+  u?: string;
+  /** width mode 2 or 3 of a width line */
+  m?: number;
+  /** kilogram line of a delivery note */
+  k?: boolean;
+}
+
+export const VAT_RATE = 0.14;
+/** The template whose invoices are delivery notes priced by width or kilogram. */
+export const ZILAF = 'zilaf';
+
+/** A stored figure as a number: missing or unreadable counts as 0. */
+function n(x: unknown): number {
+  const v = typeof x === 'number' ? x : Number(x);
+  return Number.isFinite(v) ? v : 0;
+}
+
+export function isUnitLine(line: Line): boolean {
+  return typeof line.u === 'string' && line.u !== '';
+}
+
+export function isWidthLine(line: Line): boolean {
+  return !isUnitLine(line) && (line.m === 2 || line.m === 3);
+}
+
+/** Measure of one piece: 0 for a unit line, metres of width for a width line, else m³. */
+export function lineMeasure(line: Line): number {
+  if (isUnitLine(line)) return 0;
+  if (isWidthLine(line)) return n(line.w) / 100;
+  return (n(line.w) * n(line.l) * n(line.h)) / 1000000;
+}
+
+/** Volume of the line in m³: 0 for width and unit lines. */
+export function lineVolume(line: Line): number {
+  if (isWidthLine(line)) return 0;
+  return lineMeasure(line) * n(line.qty);
+}
+
+/** Price of one piece (or one unit) after the line discount; not rounded. */
+export function unitPrice(line: Line): number {
+  const per = isUnitLine(line) ? 1 : lineMeasure(line);
+  return per * n(line.price) * (1 - n(line.disc) / 100);
+}
+
+/** Line amount: unit price after discount × count; not rounded. */
+export function lineAmount(line: Line): number {
+  return unitPrice(line) * n(line.qty);
+}
+
+/** Line amount of a delivery-note ("zilaf") invoice: per kilogram, or price × width in metres, × count. */
+export function zilafAmount(line: Line): number {
+  const piece = line.k ? n(line.price) : (n(line.price) * n(line.w)) / 100;
+  return piece * n(line.qty);
+}
+
+export function isZilaf(inv: Rec): boolean {
+  return inv.tpl === ZILAF;
+}
+
+/** The rounded amount of a line as every sum and display uses it, by the invoice's template. */
+export function lineTotal(line: Line, tpl?: unknown): number {
+  return roundPound(tpl === ZILAF ? zilafAmount(line) : lineAmount(line));
+}
+
+function linesOf(inv: Rec): Line[] {
+  return Array.isArray(inv.lines) ? (inv.lines as Line[]).filter((l) => l && typeof l === 'object') : [];
+}
+
+/**
+ * Totals of a sales invoice, quote or purchase. The item types and categories are not needed:
+ * a line carries its own unit (`u`) and width mode (`m`); the parameters stay for callers that pass them.
+ */
+export function invoiceTotals(inv: Rec, _types?: Rec[], _categories?: Rec[]): Totals {
+  const lines = linesOf(inv);
+  const transport = n(inv.transport);
+  if (isZilaf(inv)) {
+    const sub = lines.reduce((s, l) => s + roundPound(zilafAmount(l)), 0);
+    return { vol: 0, sub, afterDisc: sub, vat: 0, total: roundPound(sub + transport) };
+  }
+  const sub = lines.reduce((s, l) => s + roundPound(lineAmount(l)), 0);
+  const afterDisc = sub * (1 - n(inv.disc) / 100);
+  const vat = inv.vat === true ? afterDisc * VAT_RATE : 0;
+  const vol = lines.reduce((s, l) => s + lineVolume(l), 0);
+  return { vol, sub, afterDisc, vat, total: roundPound(afterDisc + vat + transport) };
+}
+
+/** Receipts tied to the invoice (by `invId`), summed. */
+function tiedReceipts(inv: Rec, receipts: Rec[]): number {
+  return receipts.reduce((s, r) => (r.invId === inv.id ? s + n(r.amount) : s), 0);
+}
+
+/** Paid on the invoice: its down payment plus the receipts tied to it. */
+export function paidOnInvoice(inv: Rec, receipts: Rec[]): number {
+  return n(inv.down) + tiedReceipts(inv, receipts);
+}
+
+/** Account after the invoice ("إجمالي الحساب"): total + previous balance − down payment − tied receipts. */
+export function accountAfterInvoice(inv: Rec, receipts: Rec[], totals: Totals = invoiceTotals(inv)): number {
+  return totals.total + n(inv.prev) - n(inv.down) - tiedReceipts(inv, receipts);
 }
