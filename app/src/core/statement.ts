@@ -1,0 +1,340 @@
+// The account statement of a customer or a supplier: every movement on the party's account in date
+// order with a running balance. Nothing here is stored; rows are derived from the document each time.
+//
+// Speed: the money records are grouped by party once per collection (a WeakMap keyed by the
+// collection array, so an edit that leaves a collection alone keeps its index), and an invoice's
+// total is computed once per invoice record. One party's rows then cost only that party's records,
+// and the balances of a whole registry cost one pass over the money records.
+import { coll, type Doc, type Rec } from './doc';
+import { invoiceTotals } from './invoice';
+
+export type PartyKind = 'customers' | 'suppliers';
+
+/** One line of a statement. A debit raises the balance, a credit lowers it, for both kinds. */
+export interface StRow {
+  date: string;
+  /** tie-break within one date: the source id, id + 0.1 for a payment made with it, -1 for opening rows */
+  ord: number;
+  text: string;
+  debit: number;
+  credit: number;
+  /** sales-invoice rows only: the invoice number */
+  no?: number;
+  /** sales-invoice rows only: the invoice's trimmed note, when it has one */
+  note?: string;
+  /** running balance after this row */
+  bal: number;
+}
+
+export const ST_TEXT = {
+  opening: 'رصيد افتتاحي',
+  previous: 'رصيد سابق',
+  down: 'دفعة مقدمة ',
+  receipt: 'دفعة على ',
+  cashIn: 'قبض نقدية',
+  cashOut: 'سداد من الخزنة',
+  payout: 'سداد من الخزنة',
+  monthly: 'خصم شهري ',
+  monthlyOf: '% عن ',
+  purchase: 'فاتورة مورد',
+  barePurchase: 'مشتريات: ',
+  paidOnReceipt: 'دفعة عند الاستلام',
+  mirrorSupplier: 'مورد: ',
+  mirrorCustomer: 'عميل: ',
+  invoiceWord: 'فاتورة',
+} as const;
+
+const TAB_DEFAULTS: Record<string, string> = { f: 'فاتورة فوم', s: 'فاتورة اسفنج' };
+
+/** Number of a record field; anything that is not a finite number reads as 0. */
+export function num(v: unknown): number {
+  const n = typeof v === 'number' ? v : typeof v === 'string' && v.trim() !== '' ? Number(v) : 0;
+  return Number.isFinite(n) ? n : 0;
+}
+
+function str(v: unknown): string {
+  return typeof v === 'string' ? v : v == null ? '' : String(v);
+}
+
+/** The name of an invoice's tab: the series' own name, else its default; "فاتورة" for the normal tab unless named. */
+export function tabName(doc: Doc, inv: Rec): string {
+  const stn = (doc.stn && typeof doc.stn === 'object' ? doc.stn : {}) as Record<string, unknown>;
+  const ser = str(inv.ser);
+  if (ser === 'f' || ser === 's') return str(stn[ser]) || TAB_DEFAULTS[ser];
+  return str(stn.n) || ST_TEXT.invoiceWord;
+}
+
+const totalCache = new WeakMap<Rec, number>();
+
+/** An invoice's total (pricing rules), computed once per invoice record. */
+export function invTotal(inv: Rec): number {
+  let t = totalCache.get(inv);
+  if (t === undefined) {
+    t = invoiceTotals(inv).total;
+    totalCache.set(inv, t);
+  }
+  return t;
+}
+
+// ---- indexes: records grouped by a key field, once per collection array ----
+
+const groupCache = new WeakMap<object, Map<string, Map<number, Rec[]>>>();
+
+/** Records of a collection grouped by the numeric value of `field` (records without it are left out). */
+export function groupBy(list: Rec[], field: string): Map<number, Rec[]> {
+  let perField = groupCache.get(list);
+  if (!perField) {
+    perField = new Map();
+    groupCache.set(list, perField);
+  }
+  let g = perField.get(field);
+  if (!g) {
+    g = new Map();
+    for (const r of list) {
+      if (!r || typeof r !== 'object') continue;
+      const v = r[field];
+      if (v == null || v === '') continue;
+      const k = Number(v);
+      if (!Number.isFinite(k)) continue;
+      const arr = g.get(k);
+      if (arr) arr.push(r);
+      else g.set(k, [r]);
+    }
+    perField.set(field, g);
+  }
+  return g;
+}
+
+function of(list: Rec[], field: string, id: number): Rec[] {
+  return groupBy(list, field).get(id) ?? [];
+}
+
+/** Receipts booked against an invoice, in stored order. */
+export function receiptsOf(doc: Doc, invId: number): Rec[] {
+  return of(coll(doc, 'receipts'), 'invId', invId);
+}
+
+/** Paid on an invoice: its down payment plus every receipt booked against it. */
+export function paidOn(doc: Doc, inv: Rec): number {
+  let paid = num(inv.down);
+  for (const r of receiptsOf(doc, inv.id)) paid += num(r.amount);
+  return paid;
+}
+
+/** What is still open on an invoice: total − down payment − receipts. */
+export function remainingOn(doc: Doc, inv: Rec): number {
+  return invTotal(inv) - paidOn(doc, inv);
+}
+
+/** Statement entries of one kind, grouped by party. */
+function xstOf(doc: Doc, kind: PartyKind, pid: number): Rec[] {
+  const list = coll(doc, 'xst');
+  let perField = groupCache.get(list);
+  if (!perField) {
+    perField = new Map();
+    groupCache.set(list, perField);
+  }
+  const key = 'xst:' + kind;
+  let g = perField.get(key);
+  if (!g) {
+    g = new Map();
+    for (const r of list) {
+      if (!r || r.kind !== kind) continue;
+      const k = Number(r.pid);
+      if (!Number.isFinite(k)) continue;
+      const arr = g.get(k);
+      if (arr) arr.push(r);
+      else g.set(k, [r]);
+    }
+    perField.set(key, g);
+  }
+  return g.get(pid) ?? [];
+}
+
+function withNote(head: string, note: unknown): string {
+  const n = str(note).trim();
+  return n ? head + ': ' + n : head;
+}
+
+function row(date: unknown, ord: number, text: string, debit: number, credit: number): StRow {
+  return { date: str(date), ord, text, debit, credit, bal: 0 };
+}
+
+/** The movement rows of one party, before sorting, without the opening row. */
+function movementRows(doc: Doc, kind: PartyKind, id: number): StRow[] {
+  const rows: StRow[] = [];
+  if (kind === 'customers') {
+    for (const inv of of(coll(doc, 'invoices'), 'custId', id)) {
+      const tab = tabName(doc, inv);
+      const no = inv.no as number;
+      const label = tab + ' ' + str(no);
+      const r = row(inv.date, inv.id, label, invTotal(inv), 0);
+      r.no = no;
+      const note = str(inv.note).trim();
+      if (note) r.note = note;
+      rows.push(r);
+      const down = num(inv.down);
+      if (down > 0) rows.push(row(inv.date, inv.id + 0.1, ST_TEXT.down + label, 0, down));
+      for (const rc of receiptsOf(doc, inv.id))
+        rows.push(row(rc.date, rc.id, ST_TEXT.receipt + label, 0, num(rc.amount)));
+    }
+    for (const c of of(coll(doc, 'cashbook'), 'custId', id))
+      if (c.kind === 'in') rows.push(row(c.date, c.id, withNote(ST_TEXT.cashIn, c.note), 0, num(c.amount)));
+    for (const m of of(coll(doc, 'mdisc'), 'custId', id))
+      if (!m.void)
+        rows.push(
+          row(
+            m.date,
+            m.id,
+            ST_TEXT.monthly + str(m.pct) + ST_TEXT.monthlyOf + str(m.month),
+            0,
+            num(m.amount),
+          ),
+        );
+  } else {
+    for (const c of of(coll(doc, 'cashbook'), 'suppId', id))
+      if (c.kind === 'out') rows.push(row(c.date, c.id, withNote(ST_TEXT.cashOut, c.note), 0, num(c.amount)));
+    for (const p of of(coll(doc, 'purchases'), 'suppId', id)) {
+      const items = Array.isArray(p.items) ? (p.items as Rec[]) : [];
+      let text: string;
+      if (items.length) {
+        const no = str(p.no).trim();
+        text = ST_TEXT.purchase + (no ? ' ' + no : '') + ': ' + items.map((it) => str(it?.name)).join('، ');
+      } else text = ST_TEXT.barePurchase + str(p.note);
+      rows.push(row(p.date, p.id, text, num(p.amount), 0));
+      const paid = num(p.paid);
+      if (paid !== 0) rows.push(row(p.date, p.id + 0.1, ST_TEXT.paidOnReceipt, 0, paid));
+    }
+    for (const p of of(coll(doc, 'payouts'), 'suppId', id))
+      rows.push(row(p.date, p.id, ST_TEXT.payout, 0, num(p.amount)));
+  }
+  for (const x of xstOf(doc, kind, id))
+    rows.push(row(x.date, x.id, str(x.text), num(x.debit), num(x.credit)));
+  return rows;
+}
+
+/** Rows by date as text, then by ord; stable. */
+export function sortRows(rows: StRow[]): StRow[] {
+  return rows.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : a.ord - b.ord));
+}
+
+/** A party record of the kind by id, or undefined. */
+export function findParty(doc: Doc, kind: PartyKind, id: number): Rec | undefined {
+  return coll(doc, kind).find((p) => p && p.id === id);
+}
+
+/** The rows of one party, sorted, with the opening row first when its opening balance is not 0. */
+export function partyRows(doc: Doc, kind: PartyKind, id: number, today: string): StRow[] {
+  const party = findParty(doc, kind, id);
+  const rows = sortRows(movementRows(doc, kind, id));
+  const opening = num(party?.opening);
+  if (opening !== 0) rows.unshift(row(rows.length ? rows[0].date : today, -1, ST_TEXT.opening, opening, 0));
+  return rows;
+}
+
+export function otherKind(kind: PartyKind): PartyKind {
+  return kind === 'customers' ? 'suppliers' : 'customers';
+}
+
+/** The linked party of a party when the link holds and the other record exists. */
+export function linkedParty(doc: Doc, kind: PartyKind, party: Rec | undefined): Rec | undefined {
+  if (!party || party.link == null) return undefined;
+  return findParty(doc, otherKind(kind), Number(party.link));
+}
+
+/** Rows of a party, merged with its linked party's mirrored rows when asked and the link holds. */
+export function statementRows(doc: Doc, kind: PartyKind, id: number, today: string, merge = false): StRow[] {
+  const own = partyRows(doc, kind, id, today);
+  if (!merge) return own;
+  const other = linkedParty(doc, kind, findParty(doc, kind, id));
+  if (!other) return own;
+  const prefix = kind === 'customers' ? ST_TEXT.mirrorSupplier : ST_TEXT.mirrorCustomer;
+  const mirrored = partyRows(doc, otherKind(kind), other.id, today).map((r) =>
+    row(r.date, r.ord, prefix + r.text, r.credit, r.debit),
+  );
+  return sortRows([...own, ...mirrored]);
+}
+
+/** Sum of (debit − credit) over rows. */
+export function sumRows(rows: StRow[]): number {
+  let b = 0;
+  for (const r of rows) b += r.debit - r.credit;
+  return b;
+}
+
+export interface StatementView {
+  rows: StRow[];
+  /** "إجمالي المسحوبات": debits of the shown rows */
+  debit: number;
+  /** "إجمالي المدفوعات": credits of the shown rows */
+  credit: number;
+  /** the balance of the last shown row, 0 when none */
+  balance: number;
+}
+
+/** Running balance over all rows, then the period: kept rows and a previous-balance row before them. */
+export function withPeriod(all: StRow[], from = '', to = ''): StatementView {
+  let b = 0;
+  const withBal = all.map((r) => {
+    b += r.debit - r.credit;
+    return { ...r, bal: b };
+  });
+  const kept = withBal.filter((r) => (!from || r.date >= from) && (!to || r.date <= to));
+  if (from) {
+    const before = withBal.filter((r) => r.date < from);
+    const last = before[before.length - 1];
+    if (last && Math.abs(last.bal) > 0.004)
+      kept.unshift({ date: from, ord: -1, text: ST_TEXT.previous, debit: 0, credit: 0, bal: last.bal });
+  }
+  let debit = 0;
+  let credit = 0;
+  for (const r of kept) {
+    debit += r.debit;
+    credit += r.credit;
+  }
+  return { rows: kept, debit, credit, balance: kept.length ? kept[kept.length - 1].bal : 0 };
+}
+
+/** The statement of a party as the screen shows it. */
+export function statement(
+  doc: Doc,
+  kind: PartyKind,
+  id: number,
+  opts: { today: string; from?: string; to?: string; merge?: boolean },
+): StatementView {
+  return withPeriod(statementRows(doc, kind, id, opts.today, !!opts.merge), opts.from, opts.to);
+}
+
+/** Own balance of a party: the last running balance of its statement without the linked party. */
+export function ownBalance(doc: Doc, kind: PartyKind, id: number): number {
+  return balances(doc, kind).get(id) ?? 0;
+}
+
+/** Net balance of a linked party: own balance minus the linked party's own balance. */
+export function netBalance(doc: Doc, kind: PartyKind, party: Rec): number {
+  const other = linkedParty(doc, kind, party);
+  const own = ownBalance(doc, kind, party.id);
+  return other ? own - ownBalance(doc, otherKind(kind), other.id) : own;
+}
+
+const DEPS: Record<PartyKind, string[]> = {
+  customers: ['customers', 'invoices', 'receipts', 'cashbook', 'mdisc', 'xst'],
+  suppliers: ['suppliers', 'purchases', 'payouts', 'cashbook', 'xst'],
+};
+const balanceCache = new WeakMap<object, { deps: unknown[]; map: Map<number, number> }>();
+
+/**
+ * Own balances of every party of a kind, keyed by id, from the same row builder as the statement.
+ * Kept until one of the collections it reads changes.
+ */
+export function balances(doc: Doc, kind: PartyKind): Map<number, number> {
+  const deps = DEPS[kind].map((k) => doc[k]);
+  const list = coll(doc, kind);
+  const hit = balanceCache.get(list);
+  if (hit && hit.deps.every((d, i) => d === deps[i])) return hit.map;
+  const map = new Map<number, number>();
+  for (const p of list)
+    if (p && typeof p.id === 'number') map.set(p.id, sumRows(partyRows(doc, kind, p.id, '')));
+  balanceCache.set(list, { deps, map });
+  return map;
+}
