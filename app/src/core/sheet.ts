@@ -1,0 +1,327 @@
+// What the printed sheets of a sales invoice, a quote, a purchase and a delivery note show: every
+// text and figure of the standard sheet, the second template's sheet and the delivery note.
+import { coll, displayCode, type Doc, type Rec } from './doc';
+import {
+  invoiceTotals,
+  isUnitLine,
+  isWidthLine,
+  isZilaf,
+  lineAmount,
+  unitPrice,
+  zilafAmount,
+  type Line,
+  type Totals,
+} from './invoice';
+import { invTabName, pad5, receiptSums, serKey } from './invlist';
+import { fmtNum, roundPound } from './money';
+import { amountWords } from './words';
+
+export type SheetKind = 'sale' | 'quote' | 'purchase';
+export type Layout = 'std' | 'dovani' | 'zilaf';
+
+type StrMap = Record<string, unknown>;
+const obj = (v: unknown): StrMap => (v && typeof v === 'object' && !Array.isArray(v) ? (v as StrMap) : {});
+const str = (v: unknown): string => (typeof v === 'string' ? v : v == null ? '' : String(v));
+const num = (v: unknown): number => {
+  const n = Number(v);
+  return Number.isFinite(n) ? n : 0;
+};
+const linesOf = (rec: Rec): Line[] =>
+  Array.isArray(rec.lines) ? (rec.lines as Line[]).filter((l) => l && typeof l === 'object') : [];
+
+/** The layout of a record: quotes and purchases always take the standard sheet. */
+export function layoutOf(rec: Rec, kind: SheetKind): Layout {
+  if (kind !== 'sale') return 'std';
+  return rec.tpl === 'dovani' ? 'dovani' : isZilaf(rec) ? 'zilaf' : 'std';
+}
+
+/** The logo of a sheet: the tab's logo, else the factory logo; a purchase always takes the factory logo. */
+export function sheetLogo(doc: Doc, rec: Rec, kind: SheetKind): string {
+  const brand = obj(doc.brand);
+  const factory = str(brand.logo);
+  if (kind === 'purchase') return factory;
+  return str(obj(brand.logos)[serKey(rec)]) || factory;
+}
+
+/** The party of a record with its display code (customers; suppliers for a purchase). */
+export function partyOf(doc: Doc, rec: Rec, kind: SheetKind): { code: string; name: string; phone: string } {
+  const list = coll(doc, kind === 'purchase' ? 'suppliers' : 'customers');
+  const id = Number(kind === 'purchase' ? rec.suppId : rec.custId);
+  const i = list.findIndex((p) => Number(p.id) === id);
+  if (i < 0) return { code: '', name: '', phone: '' };
+  const p = list[i];
+  return { code: String(displayCode(p, i)), name: str(p.name), phone: str(p.phone).trim() };
+}
+
+/** The line's pricing unit as the standard sheet shows it after the price. */
+function priceUnit(l: Line): string {
+  return isUnitLine(l) ? str(l.u) : isWidthLine(l) ? 'متر' : 'م³';
+}
+
+export interface StdLine {
+  qty: string;
+  w: string;
+  l: string;
+  h: string;
+  dens: string;
+  price: string;
+  disc: string;
+  unit: string;
+  amount: string;
+}
+
+export interface Cell {
+  label: string;
+  value: string;
+  cls?: string;
+}
+
+/** The standard sheet (all skins). */
+export interface StdSheet {
+  kind: SheetKind;
+  logo: string;
+  /** top band: title, date, kind */
+  title: Cell;
+  date: string;
+  type: Cell;
+  party: { code: string; name: string; phone: string };
+  note: string;
+  lines: StdLine[];
+  grid: Cell[];
+  final: Cell;
+  /** the final amount in words, for the skins that print it */
+  words: string;
+}
+
+/** Paid on a sales invoice after the sheet's rules: down payment + receipts (a purchase: `paid`). */
+function paidNow(doc: Doc, rec: Rec, kind: SheetKind): number {
+  if (kind === 'purchase') return num(rec.paid);
+  if (kind === 'quote') return 0;
+  return num(rec.down) + (receiptSums(doc).get(Number(rec.id)) ?? 0);
+}
+
+function totalsOf(rec: Rec, kind: SheetKind): Totals {
+  const t = invoiceTotals(rec);
+  // a purchase booked without lines carries its amount only
+  if (kind === 'purchase' && linesOf(rec).length === 0)
+    return { ...t, sub: num(rec.amount), total: num(rec.amount) };
+  return t;
+}
+
+const money = (x: number) => fmtNum(x);
+
+export function stdSheet(doc: Doc, rec: Rec, kind: SheetKind): StdSheet {
+  const t = totalsOf(rec, kind);
+  const paid = paidNow(doc, rec, kind);
+  const prev = num(rec.prev);
+  const title: Cell =
+    kind === 'purchase'
+      ? { label: 'فاتورة شراء رقم', value: str(rec.no).trim() || str(rec.id) }
+      : kind === 'quote'
+        ? { label: 'بيان بيع رقم', value: str(rec.no) }
+        : { label: invTabName(doc, rec), value: 'رقم ' + str(rec.no) };
+  const type: Cell =
+    kind === 'quote'
+      ? { label: 'النوع', value: 'عرض سعر' }
+      : {
+          label: kind === 'purchase' ? 'نوع الشراء' : 'نوع البيع',
+          value: rec.cash === true ? 'نقدي' : 'آجل',
+        };
+  const lines = linesOf(rec).map((l): StdLine => {
+    const unitLine = isUnitLine(l);
+    return {
+      qty: str(num(l.qty)),
+      w: unitLine ? '' : str(num(l.w)),
+      l: unitLine ? '' : str(num(l.l)),
+      h: unitLine || l.m === 3 ? '' : str(num(l.h)),
+      dens: str(l.dens),
+      price: money(num(l.price)) + ' / ' + priceUnit(l),
+      disc: num(l.disc) === 0 ? '' : num(l.disc) + '%',
+      unit: money(roundPound(unitPrice(l))),
+      amount: money(roundPound(lineAmount(l))),
+    };
+  });
+  const grid: Cell[] = [
+    { label: 'خصم', value: num(rec.disc) + '%' },
+    { label: 'قيمة الخصم', value: money(t.sub - roundPound(t.afterDisc)) },
+    { label: 'إجمالي الحجم م³', value: money(t.vol) },
+    { label: 'إجمالي الفاتورة', value: money(t.sub) },
+    { label: 'قيمة الفاتورة', value: money(t.total) },
+  ];
+  if (kind !== 'quote') grid.push({ label: 'حساب سابق', value: money(prev) });
+  grid.push({ label: 'نقل', value: money(num(rec.transport)) });
+  if (kind !== 'quote') grid.push({ label: 'تنزيل دفعة', value: money(paid) });
+  if (rec.vat === true) grid.push({ label: 'ضريبة 14% (مشمولة)', value: money(t.vat), cls: 'fa-vat' });
+  const finalAmount = money(kind === 'quote' ? t.total : t.total + prev - paid) + ' ج.م';
+  return {
+    kind,
+    logo: sheetLogo(doc, rec, kind),
+    title,
+    date: str(rec.date),
+    type,
+    party: partyOf(doc, rec, kind),
+    note: str(rec.note).trim(),
+    lines,
+    grid,
+    final: { label: kind === 'quote' ? 'الإجمالي' : 'إجمالي الحساب', value: finalAmount },
+    words: 'المبلغ كتابة: ' + amountWords(finalAmount) + '.',
+  };
+}
+
+/** The top band's first cell in the skins with a letterhead: "رقم الفاتورة" and the bare number. */
+export function skinTitle(c: Cell): Cell {
+  return { label: 'رقم الفاتورة', value: c.value.replace(/^رقم /, '') };
+}
+
+const ymd = (date: string): [number, number, number] | null => {
+  const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(date);
+  return m ? [Number(m[1]), Number(m[2]), Number(m[3])] : null;
+};
+
+/** Day/month/year without leading zeros ("2026-03-05" gives "5/3/2026"). */
+export function dmyShort(date: string): string {
+  const p = ymd(date);
+  return p ? `${p[2]}/${p[1]}/${p[0]}` : date;
+}
+
+/** Day/month/year with two-digit day and month ("05/03/2026"). */
+export function dmyLong(date: string): string {
+  const p = ymd(date);
+  return p ? `${String(p[2]).padStart(2, '0')}/${String(p[1]).padStart(2, '0')}/${p[0]}` : date;
+}
+
+const WEEKDAYS = ['الأحد', 'الاثنين', 'الثلاثاء', 'الأربعاء', 'الخميس', 'الجمعة', 'السبت'];
+
+/** The Arabic weekday name of a calendar date. */
+export function weekday(date: string): string {
+  const p = ymd(date);
+  if (!p) return '';
+  return WEEKDAYS[new Date(Date.UTC(p[0], p[1] - 1, p[2])).getUTCDay()];
+}
+
+/** Minimum number of table rows of the second template's sheet. */
+export const YS_ROWS = 15;
+
+export interface YsLine {
+  qty: string;
+  w: string;
+  l: string;
+  h: string;
+  item: string;
+  unit: string;
+  price: string;
+  amount: string;
+}
+
+/** The second template's sheet. */
+export interface YsSheet {
+  date: string;
+  no: string;
+  party: { code: string; name: string; phone: string };
+  sub: string;
+  /** at least YS_ROWS rows; empty rows are null */
+  rows: (YsLine | null)[];
+  foot: Cell[];
+}
+
+export function ysSheet(doc: Doc, rec: Rec): YsSheet {
+  const t = invoiceTotals(rec);
+  const paid = paidNow(doc, rec, 'sale');
+  const lines = linesOf(rec).map((l): YsLine => {
+    const unitLine = isUnitLine(l);
+    return {
+      qty: str(num(l.qty)),
+      w: unitLine ? '' : str(num(l.w)),
+      l: unitLine ? '' : str(num(l.l)),
+      h: unitLine || l.m === 3 ? '' : str(num(l.h)),
+      item: unitLine ? str(l.dens) : 'فوم ' + str(l.dens),
+      unit: unitLine ? str(l.u) : 'متر مكعب',
+      price: money(num(l.price)),
+      amount: money(roundPound(lineAmount(l))),
+    };
+  });
+  const rows: (YsLine | null)[] = [...lines];
+  while (rows.length < YS_ROWS) rows.push(null);
+  const disc = num(rec.disc);
+  const transport = num(rec.transport);
+  return {
+    date: dmyShort(str(rec.date)),
+    no: pad5(rec.no),
+    party: partyOf(doc, rec, 'sale'),
+    sub: money(t.sub),
+    rows,
+    foot: [
+      { label: 'إجمالي الفاتورة', value: money(t.sub) },
+      { label: 'خصم', value: disc === 0 ? '' : '%' + disc },
+      { label: 'نقل', value: transport === 0 ? '' : money(transport) },
+      { label: 'حساب سابق', value: money(num(rec.prev)) },
+      { label: 'دفعة', value: paid === 0 ? '' : money(paid) },
+      { label: 'إجمالي الحساب', value: money(t.total + num(rec.prev) - paid) },
+    ],
+  };
+}
+
+export interface HdLine {
+  n: string;
+  qty: string;
+  w: string;
+  l: string;
+  dens: string;
+  price: string;
+  piece: string;
+  amount: string;
+}
+
+/** The delivery note. */
+export interface HdSheet {
+  logo: string;
+  weekday: string;
+  date: string;
+  title: string;
+  party: { code: string; name: string; phone: string };
+  lines: HdLine[];
+  totals: Cell[];
+}
+
+export function hdSheet(doc: Doc, rec: Rec): HdSheet {
+  const t = invoiceTotals(rec);
+  const paid = paidNow(doc, rec, 'sale');
+  const transport = num(rec.transport);
+  const lines = linesOf(rec).map((l, i): HdLine => ({
+    n: String(i + 1),
+    qty: l.k ? str(num(l.qty)) + ' كجم' : str(num(l.qty)),
+    w: l.k ? '' : str(num(l.w)),
+    l: l.k ? '' : str(num(l.l)),
+    dens: str(l.dens),
+    price: money(num(l.price)),
+    piece: money(l.k ? num(l.price) : (num(l.price) * num(l.w)) / 100),
+    amount: money(roundPound(zilafAmount(l))),
+  }));
+  return {
+    logo: sheetLogo(doc, rec, 'sale'),
+    weekday: weekday(str(rec.date)),
+    date: dmyLong(str(rec.date)),
+    title: 'إذن تسليم ' + pad5(rec.no),
+    party: partyOf(doc, rec, 'sale'),
+    lines,
+    totals: [
+      { label: 'إجمالي الفاتورة', value: money(t.sub) },
+      { label: 'نقل', value: transport === 0 ? '' : money(transport) },
+      { label: 'رصيد سابق', value: money(num(rec.prev)) },
+      { label: 'تنزيل دفعة', value: paid === 0 ? '' : money(paid) },
+      { label: 'إجمالي الحساب', value: money(t.total + num(rec.prev) - paid) },
+    ],
+  };
+}
+
+/** The factory name and the line under it, as the top bar shows them. */
+export function letterhead(
+  doc: Doc,
+  fallbackName: string,
+  fallbackSub: string,
+): { name: string; sub: string } {
+  const brand = doc.brand && typeof doc.brand === 'object' ? obj(doc.brand) : null;
+  const name = brand && typeof brand.name === 'string' && brand.name.trim() ? brand.name : fallbackName;
+  const sub = brand ? (typeof brand.sub === 'string' ? brand.sub : '') : fallbackSub;
+  return { name, sub };
+}
