@@ -1,2 +1,81 @@
-// localonly: filled in by its own module.
-export {};
+// The local backend, installed in the page before the application: it replaces the page's network
+// function, keeps the login session, enters the program without a login form, shows this edition's
+// company name and the status bar.
+import { BACKEND_DOMAIN, FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME } from '../data/config';
+import { createEmulator, type OfflineConfig } from './local/emulator';
+import { autoEntryStep, badgeText, paintBadge, replaceName } from './local/pageaids';
+
+interface BootWindow {
+  __FA_OFFLINE?: OfflineConfig;
+  __FA_OFFLINE_STATUS?: () => { pending: number; version: number };
+  __faLog?: string[];
+  __faDeskDoc?: string | null;
+  __faDeskPut?: (text: string) => void;
+  __faLocal?: unknown;
+}
+
+(function install() {
+  const w = window as unknown as Window & BootWindow;
+  let storage: Storage | null = null;
+  try {
+    storage = w.localStorage;
+  } catch {
+    storage = null;
+  }
+  const realFetch = typeof w.fetch === 'function' ? w.fetch.bind(w) : null;
+  const started = Date.now();
+
+  const repaint = () => {
+    try {
+      const s = emu.status();
+      paintBadge(document, badgeText(emu.localOnly, emu.hasDoc(), s.pending));
+    } catch {
+      /* the page is not ready */
+    }
+  };
+
+  const emu = createEmulator({
+    config: w.__FA_OFFLINE || {},
+    domain: BACKEND_DOMAIN,
+    storage,
+    realFetch,
+    now: () => Date.now(),
+    deskDoc: w.__faDeskDoc ?? null,
+    // Read late: the host mirror may be installed after this script.
+    deskPut: (text) => w.__faDeskPut?.(text),
+    getSync: (url) => {
+      const x = new XMLHttpRequest();
+      x.open('GET', url, false);
+      x.send();
+      return { status: x.status, text: x.responseText };
+    },
+    onSaved: () => repaint(),
+  });
+
+  // The service worker never runs in this edition.
+  try {
+    if (navigator.serviceWorker) {
+      Object.defineProperty(navigator.serviceWorker, 'register', {
+        configurable: true,
+        value: () => Promise.reject(new Error('offline')),
+      });
+    }
+  } catch {
+    /* no service workers here */
+  }
+
+  w.fetch = emu.fetch as typeof w.fetch;
+  w.__faLog = emu.log;
+  w.__FA_OFFLINE_STATUS = emu.status;
+
+  if (emu.localOnly) {
+    const entry = setInterval(() => {
+      if (Date.now() - started > 60000 || autoEntryStep(document) === 'stop') clearInterval(entry);
+    }, 400);
+    setInterval(() => replaceName(document, FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME), 700);
+  }
+
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', repaint);
+  else repaint();
+  setInterval(repaint, 3000);
+})();

@@ -1,0 +1,234 @@
+import { describe, expect, it, vi } from 'vitest';
+import { ACCESS_TOKEN, createEmulator, NO_NETWORK, REFRESH_TOKEN, type EmulatorEnv } from './emulator';
+
+const BASE = 'https://varno.supabase.co';
+
+/** Local storage with an optional size limit in characters, like a browser's quota. */
+export function memoryStorage(limit = Infinity): Storage {
+  const m = new Map<string, string>();
+  const used = () => [...m].reduce((n, [k, v]) => n + k.length + v.length, 0);
+  return {
+    get length() {
+      return m.size;
+    },
+    key: (i: number) => [...m.keys()][i] ?? null,
+    getItem: (k: string) => (m.has(k) ? m.get(k)! : null),
+    setItem: (k: string, v: string) => {
+      const old = m.get(k);
+      if (used() - (old ? k.length + old.length : 0) + k.length + v.length > limit) {
+        throw new DOMException('quota', 'QuotaExceededError');
+      }
+      m.set(k, String(v));
+    },
+    removeItem: (k: string) => void m.delete(k),
+    clear: () => m.clear(),
+  };
+}
+
+function setup(over: Partial<EmulatorEnv> = {}, stored: Record<string, string> = {}) {
+  const storage = over.storage ?? memoryStorage();
+  for (const [k, v] of Object.entries(stored)) storage.setItem(k, v);
+  const realFetch = vi.fn(async () => new Response('host'));
+  const emu = createEmulator({
+    config: { site: 'varno-eg', fid: 1, name: 'الفارنو', seed: null, localOnly: true },
+    domain: 'varno.supabase.co',
+    storage,
+    realFetch,
+    now: () => 1000,
+    ...over,
+  });
+  const call = async (method: string, path: string, body?: unknown) => {
+    const res = await emu.fetch(BASE + path, {
+      method,
+      body: body === undefined ? undefined : typeof body === 'string' ? body : JSON.stringify(body),
+    });
+    expect(res.status).toBe(200);
+    expect(res.headers.get('Content-Type')).toBe('application/json');
+    return res.json();
+  };
+  return { emu, storage, realFetch, call };
+}
+
+const patch = (v: number) => `/rest/v1/app_state?id=eq.1&version=eq.${v}`;
+const load = '/rest/v1/app_state?id=eq.1&select=data,version';
+
+describe('backend answers', () => {
+  it.each([
+    ['POST', '/auth/v1/token?grant_type=password', { email: 'a@b', password: 'x' }],
+    ['POST', '/auth/v1/token?grant_type=refresh_token', { refresh_token: 'r' }],
+  ])('%s %s grants the local session', async (method, path, body) => {
+    const { call } = setup();
+    const a = await call(method, path, body);
+    expect(a).toMatchObject({
+      access_token: ACCESS_TOKEN,
+      refresh_token: REFRESH_TOKEN,
+      expires_in: 31536000,
+    });
+    expect(a.user).toMatchObject({ id: 'offline-owner', aud: 'authenticated', role: 'authenticated' });
+  });
+
+  it.each([
+    ['GET', '/auth/v1/user', { id: 'offline-owner' }],
+    ['GET', '/rest/v1/app_roles?select=role,factory_id', [{ role: 'owner', factory_id: 1 }]],
+    ['GET', '/rest/v1/app_roles?select=role,factory_id&email=eq.a@b', [{ role: 'owner', factory_id: 1 }]],
+    ['GET', '/rest/v1/app_roles?select=email,role,factory_id', [{ role: 'owner', factory_id: 1 }]],
+    ['GET', '/rest/v1/factories?select=id,name&order=id', [{ id: 1, name: 'الفارنو' }]],
+    ['GET', '/rest/v1/factory_settings?select=*', [{ inv_tpl: 1 }]],
+    ['POST', '/rest/v1/rpc/touch_presence', []],
+    ['POST', '/rest/v1/rpc/list_users', []],
+    ['GET', '/rest/v1/something_else', []],
+  ])('%s %s', async (method, path, expected) => {
+    const { call } = setup();
+    expect(await call(method, path, method === 'POST' ? {} : undefined)).toMatchObject(expected);
+  });
+
+  it('a first start loads an empty object at version 1 and the first save stores version 2', async () => {
+    const { call, storage } = setup();
+    expect(await call('GET', load)).toEqual([{ data: {}, version: 1 }]);
+    expect(await call('PATCH', patch(1), { data: { next: 1, customers: [] }, version: 2 })).toEqual([
+      { version: 2 },
+    ]);
+    expect(JSON.parse(storage.getItem('fa-off-varno-eg-data')!)).toEqual({ next: 1, customers: [] });
+    expect(storage.getItem('fa-off-varno-eg-ver')).toBe('2');
+    expect(await call('GET', load)).toEqual([{ data: { next: 1, customers: [] }, version: 2 }]);
+  });
+
+  it('accepts a save with a stale version, and POST and PUT store as well', async () => {
+    const { call } = setup({}, { 'fa-off-varno-eg-ver': '5' });
+    expect(await call('PATCH', patch(2), { data: { a: 1 } })).toEqual([{ version: 6 }]);
+    expect(await call('POST', '/rest/v1/app_state', { data: { a: 2 } })).toEqual([{ version: 7 }]);
+    expect(await call('PUT', '/rest/v1/app_state', { data: { a: 3 } })).toEqual([{ version: 8 }]);
+    expect(await call('GET', load)).toEqual([{ data: { a: 3 }, version: 8 }]);
+  });
+
+  it.each([
+    ['no data', { version: 9 }],
+    ['an unreadable body', '{not json'],
+  ])('a save with %s changes nothing and answers the version', async (_n, body) => {
+    const { call, storage } = setup({}, { 'fa-off-varno-eg-data': '{"a":1}', 'fa-off-varno-eg-ver': '3' });
+    expect(await call('PATCH', patch(3), body)).toEqual([{ version: 3 }]);
+    expect(storage.getItem('fa-off-varno-eg-data')).toBe('{"a":1}');
+    expect(await call('GET', load)).toEqual([{ data: { a: 1 }, version: 3 }]);
+  });
+
+  it('ten saves raise version and pending count by ten', async () => {
+    const { call, emu } = setup({}, { 'fa-off-varno-eg-ver': '4', 'fa-off-varno-eg-pending': '2' });
+    for (let i = 0; i < 10; i++) await call('PATCH', patch(4 + i), { data: { i } });
+    expect(emu.status()).toEqual({ version: 14, pending: 12 });
+  });
+
+  it('answers from memory, not from storage changed behind it', async () => {
+    const { call, storage } = setup({}, { 'fa-off-varno-eg-data': '{"a":1}' });
+    storage.setItem('fa-off-varno-eg-data', '{"a":2}');
+    expect((await call('GET', load))[0].data).toEqual({ a: 1 });
+  });
+
+  it('logs backend requests without the base address', async () => {
+    const { call, emu } = setup();
+    await call('GET', load);
+    await call('POST', '/rest/v1/rpc/log_action', {});
+    expect(emu.log).toEqual([
+      'GET /rest/v1/app_state?id=eq.1&select=data,version',
+      'POST /rest/v1/rpc/log_action',
+    ]);
+  });
+
+  it('reads the body of a request object', async () => {
+    const { emu, storage } = setup();
+    await emu.fetch(new Request(BASE + patch(1), { method: 'PATCH', body: '{"data":{"r":1}}' }));
+    expect(storage.getItem('fa-off-varno-eg-data')).toBe('{"r":1}');
+  });
+});
+
+describe('other addresses', () => {
+  it.each(['https://example.com/x', 'HTTP://127.0.0.1:47831/assets/font.woff2', 'http://varno.eg/'])(
+    '%s is refused',
+    async (url) => {
+      const { emu, realFetch } = setup();
+      await expect(emu.fetch(url)).rejects.toThrow(NO_NETWORK);
+      expect(realFetch).not.toHaveBeenCalled();
+    },
+  );
+
+  it.each(['./index.html', '/assets/app.js', 'data:text/plain,hi', 'blob:http://x/1'])(
+    '%s reaches the host',
+    async (url) => {
+      const { emu, realFetch } = setup();
+      expect(await (await emu.fetch(url)).text()).toBe('host');
+      expect(realFetch).toHaveBeenCalledOnce();
+    },
+  );
+
+  it('fails with "offline" when the page has no network function of its own', async () => {
+    const { emu } = setup({ realFetch: null });
+    await expect(emu.fetch('./index.html')).rejects.toThrow('offline');
+  });
+});
+
+describe('start', () => {
+  it('stores a local session when none is stored, and keeps one that is', () => {
+    const { storage } = setup();
+    expect(JSON.parse(storage.getItem('fa-session-v1')!)).toEqual({
+      access: ACCESS_TOKEN,
+      refresh: REFRESH_TOKEN,
+      exp: 1000 + 31536000000,
+    });
+    const kept = '{"access":"a","refresh":"r","exp":5}';
+    expect(setup({}, { 'fa-session-v1': kept }).storage.getItem('fa-session-v1')).toBe(kept);
+  });
+
+  it.each([
+    [
+      'unreadable values read as the defaults',
+      { 'fa-off-varno-eg-data': '{x', 'fa-off-varno-eg-ver': 'v' },
+      {},
+      1,
+    ],
+    ['the stored document wins over the host copy', { 'fa-off-varno-eg-data': '{"s":1}' }, { s: 1 }, 1],
+  ])('%s', async (_n, stored, data, version) => {
+    const { call } = setup({ deskDoc: '{"h":1}' }, stored);
+    const got = await call('GET', load);
+    expect(got).toEqual([{ data: Object.keys(data).length ? data : { h: 1 }, version }]);
+  });
+
+  it('opens on the host copy when storage holds no document', async () => {
+    const { call } = setup({ deskDoc: '{"customers":[{"id":1}],"next":2}' }, { 'fa-off-varno-eg-ver': '7' });
+    expect(await call('GET', load)).toEqual([{ data: { customers: [{ id: 1 }], next: 2 }, version: 7 }]);
+  });
+
+  it('takes a first-run seed only when nothing is stored', async () => {
+    const getSync = vi.fn(() => ({ status: 200, text: '{"data":{"seeded":true}}' }));
+    const { call, storage } = setup({
+      config: { site: 'varno-eg', seed: './seed.json', localOnly: true },
+      getSync,
+    });
+    expect((await call('GET', load))[0].data).toEqual({ seeded: true });
+    expect(storage.getItem('fa-off-varno-eg-base')).toBe('{"seeded":true}');
+  });
+});
+
+describe('a document larger than local storage', () => {
+  it('keeps it in memory, hands it to the host and leaves no older copy in storage', async () => {
+    const storage = memoryStorage(200);
+    const deskPut = vi.fn();
+    const { call } = setup({ storage, deskPut });
+    await call('PATCH', patch(1), { data: { small: 1 } });
+    expect(storage.getItem('fa-off-varno-eg-data')).toBe('{"small":1}');
+    expect(deskPut).not.toHaveBeenCalled();
+
+    const big = { text: 'ب'.repeat(300) };
+    expect(await call('PATCH', patch(2), { data: big })).toEqual([{ version: 3 }]);
+    expect(deskPut).toHaveBeenCalledWith(JSON.stringify(big));
+    expect(storage.getItem('fa-off-varno-eg-data')).toBeNull();
+    expect(storage.getItem('fa-off-varno-eg-ver')).toBe('3');
+    expect((await call('GET', load))[0]).toEqual({ data: big, version: 3 });
+
+    // The next start finds no document in storage and opens on the host's copy.
+    const next = setup({ storage, deskDoc: JSON.stringify(big) });
+    expect((await next.call('GET', load))[0]).toEqual({ data: big, version: 3 });
+
+    // Once it fits again it goes back to storage.
+    await next.call('PATCH', patch(3), { data: { small: 2 } });
+    expect(storage.getItem('fa-off-varno-eg-data')).toBe('{"small":2}');
+  });
+});

@@ -1,0 +1,78 @@
+// @vitest-environment jsdom
+import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { autoEntryStep, badgeText, LOCAL_TEXT, paintBadge, replaceName } from './pageaids';
+
+beforeEach(() => {
+  document.body.innerHTML = '';
+});
+
+/** jsdom lays nothing out: a button counts as visible unless it is hidden. */
+function layout() {
+  vi.spyOn(Element.prototype, 'getClientRects').mockImplementation(function (this: Element) {
+    return ((this as HTMLElement).hidden ? [] : [{}]) as unknown as DOMRectList;
+  });
+}
+
+describe('status bar', () => {
+  it('is added once at the bottom with the local text, and comes back after removal', () => {
+    paintBadge(document, LOCAL_TEXT);
+    paintBadge(document, LOCAL_TEXT);
+    const bars = document.querySelectorAll('#fa-off-badge');
+    expect(bars.length).toBe(1);
+    const bar = bars[0] as HTMLElement;
+    expect(bar.textContent).toBe('نسخة محلية — كل البيانات محفوظة على هذا الجهاز');
+    expect(bar.getAttribute('dir')).toBe('rtl');
+    expect(bar.style.position).toBe('fixed');
+    expect(bar.style.bottom).toBe('0px');
+    expect(bar.style.zIndex).toBe('65');
+    bar.remove();
+    paintBadge(document, LOCAL_TEXT);
+    expect(document.getElementById('fa-off-badge')?.textContent).toBe(LOCAL_TEXT);
+  });
+
+  it.each([
+    [true, false, 0, LOCAL_TEXT],
+    [false, false, 0, 'لسه مفيش بيانات على الجهاز — افتح البرنامج مرة واحدة بالإنترنت وسجّل الدخول'],
+    [false, true, 3, 'نسخة أوفلاين — 3 تعديل محفوظ على الجهاز'],
+    [false, true, 0, 'نسخة أوفلاين — البيانات على الجهاز'],
+  ])('text for local-only %s, stored %s, pending %i', (localOnly, hasDoc, pending, text) => {
+    expect(badgeText(localOnly, hasDoc, pending)).toBe(text);
+  });
+});
+
+describe('automatic entry', () => {
+  it('clicks the first visible entry button', () => {
+    layout();
+    document.body.innerHTML = '<button hidden> دخول </button><button>إلغاء</button><button> دخول </button>';
+    const clicks: number[] = [];
+    document.querySelectorAll('button').forEach((b, i) => b.addEventListener('click', () => clicks.push(i)));
+    expect(autoEntryStep(document)).toBe('stop');
+    expect(clicks).toEqual([2]);
+  });
+
+  it('stops without clicking while a login form is on screen', () => {
+    layout();
+    document.body.innerHTML = '<input type="password"><button>دخول</button>';
+    const click = vi.fn();
+    document.querySelector('button')!.addEventListener('click', click);
+    expect(autoEntryStep(document)).toBe('stop');
+    expect(click).not.toHaveBeenCalled();
+  });
+
+  it('waits while there is no entry button', () => {
+    layout();
+    document.body.innerHTML = '<button>دخول النظام</button>';
+    expect(autoEntryStep(document)).toBe('wait');
+  });
+});
+
+describe('name replacement', () => {
+  it('changes only text nodes that are exactly the name, keeping their white space', () => {
+    document.body.innerHTML = '<h1>  مصنع س  </h1><p>أهلاً مصنع س</p><span>مصنع س</span>';
+    replaceName(document, 'مصنع س', 'الفارنو لمستلزمات المراتب');
+    const [h1, p, span] = Array.from(document.body.children).map((e) => e.textContent);
+    expect(h1).toBe('  الفارنو لمستلزمات المراتب  ');
+    expect(p).toBe('أهلاً مصنع س');
+    expect(span).toBe('الفارنو لمستلزمات المراتب');
+  });
+});
