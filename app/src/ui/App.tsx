@@ -1,10 +1,68 @@
+// The application's frame: the login form while no document is ready, then the entry splash, then
+// the working screen. Page-wide duties (title, load-time corrections, permission flags and text
+// size, the watchers) are started here.
+import { useEffect, useRef, useState } from 'preact/hooks';
+import { loadCorrections, localDay, pageTitle, seesCorrections } from '../core/shell';
+import { up, useStore } from '../data/store';
+import { LoginForm } from './shell/LoginForm';
 import { LoginHead } from './shell/LoginHead';
+import { publishPageOutputs } from './shell/perms';
+import { Splash } from './shell/Splash';
+import { startPage } from './shell/start';
+import { TEXT } from './shell/texts';
+import { runningBuild } from './shell/version';
+import { Work } from './shell/Work';
+
+function obj(v: unknown): Record<string, unknown> {
+  return v && typeof v === 'object' && !Array.isArray(v) ? (v as Record<string, unknown>) : {};
+}
 
 export function App() {
-  return (
-    <div>
-      <LoginHead />
-      <div class="fa-note">{__BUILD__}</div>
-    </div>
-  );
+  const s = useStore();
+  const [, redraw] = useState(0);
+  // the splash counts as dismissed only while the status stays "ready"
+  const dismissed = useRef(false);
+  if (s.status !== 'ready') dismissed.current = false;
+  const build = runningBuild() ?? 'dev';
+
+  useEffect(() => startPage(), []);
+
+  useEffect(() => {
+    document.title = pageTitle(s.doc, TEXT.pageTitle);
+  }, [s.doc]);
+
+  useEffect(() => {
+    publishPageOutputs(s.role, s.user, s.doc);
+  }, [s.role, s.user, s.doc]);
+
+  useEffect(() => {
+    if (s.status !== 'ready' || s.switching || !s.doc || !seesCorrections(s.role)) return;
+    const now = new Date();
+    const edit = loadCorrections(s.doc, localDay(now), now.toISOString());
+    if (edit) up(edit, true);
+  }, [s.doc, s.status, s.switching, s.role]);
+
+  if (s.status !== 'ready' || !s.doc) {
+    return (
+      <main class="app-shell fa-login" lang="ar" dir="rtl">
+        <LoginHead />
+        <LoginForm loading={s.status === 'loading'} msg={s.msg} />
+        <div class="fa-note">{build}</div>
+      </main>
+    );
+  }
+  const entry = obj(s.doc.entry);
+  if (!dismissed.current && entry.skip !== true) {
+    return (
+      <Splash
+        img={typeof entry.img === 'string' ? entry.img : ''}
+        mute={entry.mute === true}
+        onEnter={() => {
+          dismissed.current = true;
+          redraw((n) => n + 1);
+        }}
+      />
+    );
+  }
+  return <Work s={s} doc={s.doc} build={build} />;
 }

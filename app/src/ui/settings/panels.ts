@@ -5,10 +5,15 @@ import type { SectionProps } from '../sections';
 
 export type SettingsTab = 'general' | 'ticker' | 'backup' | 'users' | 'import' | 'entry' | 'invoice';
 
+/** The collapsible cards of the "الشاشة الافتتاحية" sub-tab. */
+export type EntryCard = 'fonts' | 'entry' | 'loginBg' | 'social' | 'ornament' | 'menus';
+
 export interface SettingsPanel {
   tab: SettingsTab;
   /** column of a two-column sub-tab: 0 first, 1 second */
   col: 0 | 1;
+  /** on the "entry" sub-tab: the card the panel is drawn in (its column then comes from the card) */
+  card?: EntryCard;
   Panel: ComponentType<SectionProps>;
 }
 

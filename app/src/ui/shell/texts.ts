@@ -2,4 +2,50 @@
 export const TEXT = {
   builtInTitle: 'الفارنو لمستلزمات المراتب',
   builtInSub: 'خامات وشاسيهات واسفنج وفوم',
+  /** the page title the application sets at start */
+  pageTitle: 'الفارنو - نظام المصنع',
+  /** the factory name of the top bar when the document has no `brand` name */
+  fallbackName: 'الفارنو لمستلزمات المراتب',
+  /** the line under it when the document has no `brand` */
+  fallbackSub: 'خامات وشاسيهات واسفنج وفوم',
+  productName: 'Varno Kest',
+
+  // login form
+  loginUser: 'الإيميل أو اسم المستخدم',
+  loginPassword: 'كلمة السر',
+  loginButton: 'دخول',
+  loginBusy: 'جاري الدخول...',
+
+  // entry splash
+  enter: 'دخول',
+
+  // top bar and toolbar
+  userMark: '👤 ',
+  clockMark: '🕒 ',
+  refresh: 'تحديث',
+  refreshBusy: '…',
+  logout: 'خروج',
+  paperTitle: 'مقاس الورق',
+  orientTitle: 'اتجاه الورق',
+  factoryChoice: 'المصنع',
+
+  // logout dialog
+  logoutQuestion: 'هل تريد الخروج؟',
+  confirm: 'تأكيد',
+  cancel: 'إلغاء',
+
+  // working screen
+  switching: 'جاري تحميل المصنع...',
+  sectionSoon: 'القسم ده هيتفعل قريب.',
+
+  // correction notices
+  fixesHead: 'تم تصحيح مبلغ فاتورة نقدي في الخزنة (بعد الخصم):',
+  mdiscHead: 'تم تطبيق الخصم الشهري:',
+  done: 'تم',
+
+  // backup
+  backupDone: '✓ نزلت نسخة احتياطية تلقائي: ',
+  backupNever: 'لسه ما أخدتش نسخة احتياطية.',
+  backupAgo: (days: number) => 'آخر نسخة احتياطية من ' + days + ' يوم.',
+  backupNow: 'نزّل نسخة دلوقتي',
 } as const;

@@ -1,0 +1,48 @@
+// The login card: user name and password, the session's message, and "دخول".
+import { useState } from 'preact/hooks';
+import { login } from '../../data/store';
+import { TEXT } from './texts';
+
+export function LoginForm({ loading, msg }: { loading: boolean; msg: string }) {
+  const [name, setName] = useState('');
+  const [pw, setPw] = useState('');
+  const ready = name.trim() !== '' && pw !== '' && !loading;
+  const go = () => {
+    if (ready) void login(name, pw);
+  };
+  return (
+    <form
+      class="fa-lg fa-card"
+      onSubmit={(e) => {
+        e.preventDefault();
+        go();
+      }}
+    >
+      <label class="fa-lgf">
+        <span>{TEXT.loginUser}</span>
+        <input
+          class="fa-in"
+          dir="ltr"
+          autocomplete="username"
+          value={name}
+          onInput={(e) => setName(e.currentTarget.value)}
+        />
+      </label>
+      <label class="fa-lgf">
+        <span>{TEXT.loginPassword}</span>
+        <input
+          class="fa-in"
+          type="password"
+          dir="ltr"
+          autocomplete="current-password"
+          value={pw}
+          onInput={(e) => setPw(e.currentTarget.value)}
+        />
+      </label>
+      {msg && <div class="fa-red">{msg}</div>}
+      <button class="fa-btn fa-lgbtn" type="submit" disabled={!ready}>
+        {loading ? TEXT.loginBusy : TEXT.loginButton}
+      </button>
+    </form>
+  );
+}

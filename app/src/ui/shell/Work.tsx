@@ -1,0 +1,88 @@
+// The working screen: background, notices, factory choice, top bar with toolbar, tab row, message,
+// backup notice and the chosen tab's section.
+import { useState } from 'preact/hooks';
+import { sectionAllowed, seesCorrections, visibleTabs, type Tab } from '../../core/shell';
+import type { Doc } from '../../core/doc';
+import { switchFactory, up, type StoreState } from '../../data/store';
+import { SECTIONS, type SectionProps } from '../sections';
+import { BackupNotice } from './Backup';
+import { Banners } from './Banners';
+import { LogoutDialog } from './LogoutDialog';
+import { SLOTS } from './slots';
+import { TEXT } from './texts';
+import { TopBar } from './TopBar';
+
+export const BUILT_IN_LOGO = './icon.svg';
+
+function Section({ tab, props }: { tab: Tab; props: SectionProps }) {
+  const S = SECTIONS[tab.key];
+  if (!sectionAllowed(tab.key, props.role, props.user, props.doc)) return null;
+  return (
+    <div class="sec-w" data-sec={tab.label}>
+      {S ? (
+        <S {...props} />
+      ) : (
+        <div class="fa-card sec-soon">
+          <h2>{tab.label}</h2>
+          <p class="fa-dim">{TEXT.sectionSoon}</p>
+        </div>
+      )}
+    </div>
+  );
+}
+
+export function Work({ s, doc, build }: { s: StoreState; doc: Doc; build: string }) {
+  const [index, setIndex] = useState(0);
+  const [asking, setAsking] = useState(false);
+  const props: SectionProps = { doc, up, role: s.role, user: s.user };
+  const tabs = visibleTabs(s.role, s.user, doc);
+  const chosen = tabs[index] ?? tabs[0];
+  const logo = SLOTS.logo?.(props) || BUILT_IN_LOGO;
+  const { ticker: Ticker, overdue: Overdue } = SLOTS;
+  const area = chosen ? <Section tab={chosen} props={props} /> : null;
+  return (
+    <main class="app-shell fa-work" lang="ar" dir="rtl">
+      <div class="fa-wm" aria-hidden="true" />
+      {seesCorrections(s.role) && <Banners doc={doc} up={up} />}
+      {s.factories.length > 1 && (
+        <select
+          class="fa-in fa-facsel fa-facrow no-print"
+          value={String(s.fid)}
+          onChange={(e) => {
+            setIndex(0);
+            void switchFactory(Number(e.currentTarget.value));
+          }}
+        >
+          {s.factories.map((f) => (
+            <option key={f.id} value={String(f.id)}>
+              {f.name}
+            </option>
+          ))}
+        </select>
+      )}
+      {Ticker && <Ticker {...props} />}
+      <TopBar props={props} logo={logo} onLogout={() => setAsking(true)} />
+      <div class="fa-hrow fa-tabrow no-print">
+        <nav class="fa-tabs">
+          {tabs.map((t, i) => (
+            <button key={t.key} type="button" class={t === chosen ? 'on' : ''} onClick={() => setIndex(i)}>
+              {t.label}
+            </button>
+          ))}
+        </nav>
+      </div>
+      {Overdue && <Overdue {...props} />}
+      {s.msg && <div class="fa-red">{s.msg}</div>}
+      {s.switching ? (
+        <div class="fa-switching">{TEXT.switching}</div>
+      ) : (
+        <>
+          <BackupNotice doc={doc} up={up} active={s.role === 'owner' && s.status === 'ready'} />
+          <div class="fa-secarea">{s.role === 'viewer' ? <div class="fa-ro">{area}</div> : area}</div>
+        </>
+      )}
+      <div class="fa-note">{build}</div>
+      {asking && <LogoutDialog logo={logo} onClose={() => setAsking(false)} />}
+    </main>
+  );
+}
