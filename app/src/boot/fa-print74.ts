@@ -1,2 +1,34 @@
-// fa-print74: filled in by its own module.
-export {};
+// Print patches, run as the page is parsed: the print-mode style sheet, the statement path, the A5
+// fit, the statement heading sizes, the zoom guard and the capture of print documents by the send
+// buttons. The print routine itself is the application's (ui/print).
+import css from '../ui/print/print.css?inline';
+import { installSendCapture } from '../ui/print/capture';
+import { installStmtHeader, installZoomGuard } from '../ui/print/patches';
+import { fitA5 } from '../ui/print/sheets';
+import { installStatementPath } from '../ui/print/statement';
+
+const FIT_EVERY_MS = 120;
+
+function step(f: () => void): void {
+  try {
+    f();
+  } catch {
+    /* one patch failing leaves the others working */
+  }
+}
+
+step(() => {
+  if (document.getElementById('fa-print-css')) return;
+  const st = document.createElement('style');
+  st.id = 'fa-print-css';
+  st.textContent = css;
+  document.head.appendChild(st);
+});
+step(() => installStatementPath(window));
+step(() => {
+  setInterval(() => step(() => fitA5(document)), FIT_EVERY_MS);
+  window.addEventListener('beforeprint', () => step(() => fitA5(document)));
+});
+step(() => installStmtHeader(window));
+step(() => installZoomGuard(window));
+step(() => installSendCapture(window));

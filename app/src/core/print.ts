@@ -121,7 +121,7 @@ export function captureZoom(paper: Paper, heightPx: number): number {
 const STMT_WORDS = /كشف\s?حساب/;
 // Characters a file name may not hold: \ / : * ? " < > | and control characters.
 // eslint-disable-next-line no-control-regex
-const UNSAFE = /[\\/:*?"<>|\u0000-\u001f\u007f]/g;
+const UNSAFE = /[\\/:*?"<>|\u0000-\u001f]/g;
 const MAX_NAME = 90;
 
 /** A text made safe for a file name: unsafe characters become "-", at most 90 characters. */

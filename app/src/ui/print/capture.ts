@@ -1,0 +1,223 @@
+// The send buttons ("إرسال صورة", "إرسال PDF", "PDF") picture the print document, not the card on
+// screen. A press is handled before the button's own action: the document is dressed as it
+// prints (print-only style rules copied to the screen), and put back once the capture is done.
+import { captureZoom, mmToPx } from '../../core/print';
+import { loadPaper } from './settings';
+import { statementCapture } from './statement';
+
+export const SEND_LABELS = ['إرسال صورة', 'إرسال PDF', 'PDF'];
+const EMU_ID = 'fa-emu74';
+const POLL_MS = 150;
+const MAX_MS = 30_000;
+const CAPTURE_TARGETS = '.fa-sheet, .fa-replist, .fa-stcap, .fa-sx, .fa-sk';
+
+export function isSendButton(el: Element | null): el is HTMLButtonElement {
+  return !!el && el.tagName === 'BUTTON' && SEND_LABELS.includes((el.textContent || '').trim());
+}
+
+function sendButtons(doc: Document): HTMLButtonElement[] {
+  return [...doc.querySelectorAll('button')].filter(isSendButton);
+}
+
+/** Every rule of the page's style sheets that applies only in print. */
+export function printOnlyRules(doc: Document): string[] {
+  const out: string[] = [];
+  const walk = (rules: CSSRuleList, inPrint: boolean) => {
+    for (const r of Array.from(rules)) {
+      if (r instanceof CSSMediaRule) {
+        const m = r.media.mediaText.toLowerCase();
+        const print = inPrint || (/\bprint\b/.test(m) && !/\bscreen\b|\ball\b/.test(m));
+        walk(r.cssRules, print);
+      } else if (inPrint && !(r instanceof CSSImportRule)) out.push(r.cssText);
+    }
+  };
+  for (const sheet of Array.from(doc.styleSheets)) {
+    if (sheet.ownerNode instanceof Element && sheet.ownerNode.id === EMU_ID) continue;
+    let rules: CSSRuleList;
+    try {
+      rules = sheet.cssRules;
+    } catch {
+      continue;
+    }
+    const m = sheet.media.mediaText.toLowerCase();
+    walk(rules, /\bprint\b/.test(m) && !/\bscreen\b|\ball\b/.test(m));
+  }
+  return out.filter((t) => !t.startsWith('@page'));
+}
+
+interface Saved {
+  el: Element;
+  id: string | null;
+  style: string | null;
+}
+
+function save(list: Saved[], el: Element): void {
+  if (!list.some((s) => s.el === el))
+    list.push({ el, id: el.getAttribute('id'), style: el.getAttribute('style') });
+}
+
+function putBack(list: Saved[]): void {
+  for (const s of list.reverse()) {
+    if (s.id === null) s.el.removeAttribute('id');
+    else s.el.setAttribute('id', s.id);
+    if (s.style === null) s.el.removeAttribute('style');
+    else s.el.setAttribute('style', s.style);
+  }
+}
+
+function flatten(el: HTMLElement, list: Saved[]): void {
+  for (let a = el.parentElement; a && a !== el.ownerDocument.body; a = a.parentElement) {
+    save(list, a);
+    a.style.setProperty('transform', 'none', 'important');
+    a.style.setProperty('zoom', '1', 'important');
+  }
+}
+
+function bare(el: HTMLElement): void {
+  for (const [k, v] of [
+    ['box-sizing', 'border-box'],
+    ['border', 'none'],
+    ['border-radius', '0'],
+    ['box-shadow', 'none'],
+    ['background', 'none'],
+  ])
+    el.style.setProperty(k, v, 'important');
+}
+
+function visible(el: HTMLElement): boolean {
+  return el.getClientRects().length > 0;
+}
+
+let busy = false;
+
+/** Dresses the print document for a capture; returns the function that puts the page back, or null without a target. */
+export function prepareCapture(btn: Element, doc: Document = document): (() => void) | null {
+  const saved: Saved[] = [];
+  const classes: [Element, string][] = [];
+  const addClass = (el: Element, c: string) => {
+    if (!el.classList.contains(c)) {
+      el.classList.add(c);
+      classes.push([el, c]);
+    }
+  };
+  let spacer: HTMLElement | null = null;
+  const undo = () => {
+    doc.getElementById(EMU_ID)?.remove();
+    spacer?.remove();
+    putBack(saved);
+    for (const [el, c] of classes) el.classList.remove(c);
+    doc.defaultView?.dispatchEvent(new Event('afterprint'));
+    doc.getElementById('fa-printroot')?.remove();
+    doc.body.classList.remove('fa-p1', 'fa-pm', 'fa-narrow');
+  };
+  try {
+    const paper = loadPaper();
+    const px = (mm: number) => mmToPx(mm) + 'px';
+    let target: HTMLElement | null = statementCapture(doc);
+    if (target) {
+      const card = (target.closest('.fa-card') as HTMLElement | null) || target;
+      save(saved, card);
+      card.id = 'fa-stmtroot';
+      for (const el of [doc.body, card]) {
+        addClass(el, 'fa-stmt-on');
+        if (paper === 'A5') addClass(el, 'fa-stmt-a5');
+      }
+      save(saved, target);
+      if (paper !== 'A5') {
+        const s = target.style;
+        s.setProperty('width', '210mm', 'important');
+        s.setProperty('flex-basis', '210mm', 'important');
+        s.setProperty('padding', '10mm 16mm 0', 'important');
+        s.setProperty('transform', 'translateX(4mm)', 'important');
+        bare(target);
+      }
+      flatten(target, saved);
+    } else {
+      const scope = btn.closest('.fa-card') || doc;
+      let best: HTMLElement | null = null;
+      let bestH = -1;
+      scope.querySelectorAll<HTMLElement>(CAPTURE_TARGETS).forEach((el) => {
+        const h = el.getBoundingClientRect().height;
+        if (visible(el) && h > bestH) {
+          best = el;
+          bestH = h;
+        }
+      });
+      target = best;
+      if (!target) return null;
+      const t: HTMLElement = target;
+      save(saved, t);
+      t.id = 'fa-printroot';
+      const w = px(paper === 'A5' ? 148 : 210);
+      for (const k of ['width', 'max-width', 'flex-basis']) t.style.setProperty(k, w, 'important');
+      t.style.setProperty('padding', '4mm 5mm 0', 'important');
+      bare(t);
+      flatten(t, saved);
+      t.style.setProperty('zoom', String(captureZoom(paper, t.getBoundingClientRect().height)), 'important');
+      addClass(doc.body, 'fa-p1');
+      if (paper === 'A5') addClass(doc.body, 'fa-narrow');
+    }
+    spacer = doc.createElement('div');
+    spacer.className = 'fa-scroll';
+    spacer.setAttribute('aria-hidden', 'true');
+    Object.assign(spacer.style, {
+      height: '0',
+      width: target.getBoundingClientRect().width + 'px',
+      position: 'absolute',
+      left: '-100000px',
+      top: '0',
+      overflow: 'hidden',
+    });
+    target.appendChild(spacer);
+    const emu = doc.createElement('style');
+    emu.id = EMU_ID;
+    emu.textContent =
+      printOnlyRules(doc).join('\n') +
+      '\nbody.fa-stmt-on>#app,body.fa-doc-on>#app,body.fa-p1>#app{display:block !important}';
+    doc.head.appendChild(emu);
+    return undo;
+  } catch (e) {
+    undo();
+    throw e;
+  }
+}
+
+/** Handles presses of the send buttons, before their own action. */
+export function installSendCapture(win: Window = window): void {
+  const doc = win.document;
+  doc.addEventListener(
+    'click',
+    (ev) => {
+      const btn = (ev.target as Element | null)?.closest?.('button') ?? null;
+      if (!isSendButton(btn) || btn.disabled || busy) return;
+      busy = true;
+      let undo: (() => void) | null = null;
+      try {
+        undo = prepareCapture(btn, doc);
+      } catch {
+        undo = null;
+      }
+      if (!undo) {
+        busy = false;
+        return;
+      }
+      const started = Date.now();
+      let seenDisabled = false;
+      const timer = setInterval(() => {
+        const bs = sendButtons(doc);
+        const anyDisabled = bs.some((b) => b.disabled);
+        if (anyDisabled) seenDisabled = true;
+        if ((seenDisabled && !anyDisabled) || Date.now() - started > MAX_MS) {
+          clearInterval(timer);
+          busy = false;
+          try {
+            undo!();
+          } catch {
+            /* the page is put back as far as it goes */
+          }
+        }
+      }, POLL_MS);
+    },
+    true,
+  );
+}
