@@ -7,6 +7,9 @@ import {
   deleteParty,
   hasMovements,
   limitState,
+  monthlyOf,
+  saveDiscount,
+  voidMonthly,
   linkCandidates,
   linkParties,
   linkSuggestion,
@@ -244,5 +247,33 @@ describe('credit limit', () => {
       invoices: [{ id: 2, no: 1, custId: 1, date: '2026-01-01', lines: [line], down: 0 }],
     });
     expect(limitState(doc, doc.customers[0])).toEqual({ limit: shown, over });
+  });
+});
+
+describe('the standing discount', () => {
+  const doc = docWith({
+    customers: [cust(1, 1, 'س'), cust(2, 2, 'ص', { disc: 5, dtype: 'month', dsince: '2026-01' })],
+  });
+  it.each<[string, number, string, 'inv' | 'month', Partial<Rec>]>([
+    ['an invoice discount', 1, '10', 'inv', { disc: 10, dtype: 'inv' }],
+    ['held at 100', 1, '150', 'inv', { disc: 100 }],
+    ['text reads as 0', 1, 'x', 'inv', { disc: 0 }],
+    ['a new monthly discount starts this month', 1, '5', 'month', { dtype: 'month', dsince: '2026-12' }],
+    ['a running monthly discount keeps its first month', 2, '7', 'month', { disc: 7, dsince: '2026-01' }],
+  ])('%s', (_n, id, typed, kind, want) => {
+    const out = saveDiscount(id, typed, kind, '2026-12')(doc);
+    expect(out.customers.find((c: Rec) => c.id === id)).toMatchObject(want);
+  });
+
+  it('undoing a monthly discount keeps it as void and leaves others alone', () => {
+    const d = docWith({
+      mdisc: [
+        { id: 5, custId: 1, amount: 10 },
+        { id: 6, custId: 1, amount: 20 },
+      ],
+    });
+    const out = voidMonthly(5)(d);
+    expect(out.mdisc).toEqual([{ id: 5, custId: 1, amount: 10, void: true }, (d.mdisc as Rec[])[1]]);
+    expect(monthlyOf(out, 1).map((m) => m.id)).toEqual([6, 5]);
   });
 });

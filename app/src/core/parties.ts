@@ -328,16 +328,40 @@ export function payoutsOf(doc: Doc, suppId: number): Rec[] {
   return groupBy(coll(doc, 'payouts'), 'suppId').get(suppId) ?? [];
 }
 
-/** May the user change prices and price tiers: the owner, or a user whose `upr` entry is true. */
-export function mayPrice(doc: Doc, role: string, user: string): boolean {
-  if (role === 'owner') return true;
-  const upr = (doc.upr ?? {}) as Record<string, unknown>;
-  return upr[user.toLowerCase()] === true;
+// ---- the customer's standing discount ----
+
+export type DiscKind = 'inv' | 'month';
+
+/**
+ * Saves a customer's discount: the percentage held between 0 and 100 (0 when not a number) and its
+ * kind; a monthly discount starts with the current month unless the customer already had one running.
+ */
+export function saveDiscount(id: number, typed: string, kind: DiscKind, month: string): Edit {
+  return (doc) =>
+    replaceParty(doc, 'customers', id, (p) => {
+      const pct = Math.min(100, Math.max(0, readNumber(typed) ?? 0));
+      const r: Rec = { ...p, disc: pct, dtype: kind };
+      if (kind === 'month' && (p.dtype !== 'month' || !p.dsince)) r.dsince = month;
+      return r;
+    });
 }
 
-/** May the user change discounts: the owner, or a user whose `udis` entry is true. */
-export function mayDiscount(doc: Doc, role: string, user: string): boolean {
-  if (role === 'owner') return true;
-  const udis = (doc.udis ?? {}) as Record<string, unknown>;
-  return udis[user.toLowerCase()] === true;
+/** A customer's monthly discounts, largest id first. */
+export function monthlyOf(doc: Doc, custId: number): Rec[] {
+  return [...(groupBy(coll(doc, 'mdisc'), 'custId').get(custId) ?? [])].sort((a, b) => b.id - a.id);
 }
+
+/** Undoes a monthly discount: the record stays, marked void, so its month is never made again. */
+export function voidMonthly(id: number): Edit {
+  return (doc) => {
+    const list = coll(doc, 'mdisc');
+    const i = list.findIndex((m) => m && m.id === id);
+    if (i < 0 || list[i].void) return doc;
+    const out = list.slice();
+    out[i] = { ...list[i], void: true };
+    return { ...doc, mdisc: out };
+  };
+}
+
+/** May the user change prices and price tiers; may the user change discounts (the change guard's rules). */
+export { mayChangePrices as mayPrice, mayChangeDiscounts as mayDiscount } from './guard';

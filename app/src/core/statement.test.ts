@@ -1,6 +1,14 @@
 import { describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc, type Rec } from './doc';
-import { balances, netBalance, ownBalance, statement, statementRows, type StRow } from './statement';
+import {
+  balances,
+  netBalance,
+  ownBalance,
+  rowCells,
+  statement,
+  statementRows,
+  type StRow,
+} from './statement';
 
 // A unit line: qty × price, no measures.
 const line = (qty: number, price: number) => ({
@@ -302,5 +310,23 @@ describe('registry balances', () => {
     for (const [name, changed, want] of steps)
       expect([name, ownBalance(changed, 'customers', 1)]).toEqual([name, want]);
     expect(ownBalance(doc, 'customers', 1)).toBe(890);
+  });
+});
+
+describe('statement cells', () => {
+  it.each<[string, Partial<StRow>, { text: string; no: string }]>([
+    [
+      'an invoice row loses its number and gains its note',
+      { text: 'فاتورة فوم 12', no: 12, note: 'تسليم' },
+      { text: 'فاتورة فوم - تسليم', no: '12' },
+    ],
+    [
+      'a renamed tab without the word keeps no note',
+      { text: 'فوم 12', no: 12, note: 'تسليم' },
+      { text: 'فوم', no: '12' },
+    ],
+    ['other rows stay as they are', { text: 'دفعة على فاتورة 12' }, { text: 'دفعة على فاتورة 12', no: '' }],
+  ])('%s', (_n, r, want) => {
+    expect(rowCells({ date: '', ord: 0, debit: 0, credit: 0, bal: 0, text: '', ...r })).toEqual(want);
   });
 });

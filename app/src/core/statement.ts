@@ -7,6 +7,7 @@
 // and the balances of a whole registry cost one pass over the money records.
 import { coll, type Doc, type Rec } from './doc';
 import { invoiceTotals } from './invoice';
+import { invTabName } from './invlist';
 
 export type PartyKind = 'customers' | 'suppliers';
 
@@ -44,8 +45,6 @@ export const ST_TEXT = {
   invoiceWord: 'فاتورة',
 } as const;
 
-const TAB_DEFAULTS: Record<string, string> = { f: 'فاتورة فوم', s: 'فاتورة اسفنج' };
-
 /** Number of a record field; anything that is not a finite number reads as 0. */
 export function num(v: unknown): number {
   const n = typeof v === 'number' ? v : typeof v === 'string' && v.trim() !== '' ? Number(v) : 0;
@@ -54,14 +53,6 @@ export function num(v: unknown): number {
 
 function str(v: unknown): string {
   return typeof v === 'string' ? v : v == null ? '' : String(v);
-}
-
-/** The name of an invoice's tab: the series' own name, else its default; "فاتورة" for the normal tab unless named. */
-export function tabName(doc: Doc, inv: Rec): string {
-  const stn = (doc.stn && typeof doc.stn === 'object' ? doc.stn : {}) as Record<string, unknown>;
-  const ser = str(inv.ser);
-  if (ser === 'f' || ser === 's') return str(stn[ser]) || TAB_DEFAULTS[ser];
-  return str(stn.n) || ST_TEXT.invoiceWord;
 }
 
 const totalCache = new WeakMap<Rec, number>();
@@ -165,7 +156,7 @@ function movementRows(doc: Doc, kind: PartyKind, id: number): StRow[] {
   const rows: StRow[] = [];
   if (kind === 'customers') {
     for (const inv of of(coll(doc, 'invoices'), 'custId', id)) {
-      const tab = tabName(doc, inv);
+      const tab = invTabName(doc, inv);
       const no = inv.no as number;
       const label = tab + ' ' + str(no);
       const r = row(inv.date, inv.id, label, invTotal(inv), 0);
@@ -253,6 +244,18 @@ export function statementRows(doc: Doc, kind: PartyKind, id: number, today: stri
     row(r.date, r.ord, prefix + r.text, r.credit, r.debit),
   );
   return sortRows([...own, ...mirrored]);
+}
+
+/**
+ * The "البيان" and "رقم البيان" cells of a row: on a sales-invoice row the number is taken out of the
+ * text and shown apart, and the invoice's note follows when the text names an invoice.
+ */
+export function rowCells(r: StRow): { text: string; no: string } {
+  if (r.no === undefined) return { text: r.text, no: '' };
+  const no = String(r.no);
+  let text = r.text.endsWith(' ' + no) ? r.text.slice(0, -no.length - 1) : r.text;
+  if (r.note && r.text.includes(ST_TEXT.invoiceWord)) text += ' - ' + r.note;
+  return { text, no };
 }
 
 /** Sum of (debit − credit) over rows. */
