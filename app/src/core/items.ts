@@ -73,6 +73,12 @@ export function typesOf(doc: Doc): ItemType[] {
   return coll<ItemType>(doc, 'types');
 }
 
+/** Whether the factory's invoice template is the third one ("zilaf": delivery notes by width or kilogram). */
+export function zilafTemplate(doc: Doc): boolean {
+  const brand = doc.brand;
+  return !!brand && typeof brand === 'object' && (brand as Record<string, unknown>).template === 'zilaf';
+}
+
 function pos(x: unknown): number {
   return typeof x === 'number' && Number.isFinite(x) && x > 0 ? x : 0;
 }

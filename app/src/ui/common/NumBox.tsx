@@ -1,0 +1,75 @@
+// A number box: a left-to-right text box that reads what is typed as a number.
+//
+//   <NumBox value={type.buy ?? 0} onValue={(n) => up(setBuy(id, n ?? 0))} keep="dec" />
+//
+// - Arabic-Indic and Extended Arabic-Indic digits become ASCII digits as they are typed.
+// - `keep` limits what can be typed: "int" digits only, "dec" digits and points; default: anything.
+// - Text that does not read as a number counts as 0, or as null when `nullable` (tier prices and
+//   other optional figures); empty text is 0 / null likewise. Never an error.
+// - `onValue` is called with the number on every change. While the box has focus it shows the text
+//   as typed ("12." stays "12."); otherwise it shows `value` (null and undefined show empty).
+import { useState } from 'preact/hooks';
+import { normDigits } from '../../core/digits';
+
+export type Keep = 'int' | 'dec';
+
+export interface NumBoxProps {
+  value: number | null | undefined;
+  onValue?: (n: number | null) => void;
+  nullable?: boolean;
+  keep?: Keep;
+  readOnly?: boolean;
+  placeholder?: string;
+  title?: string;
+  class?: string;
+  onFocus?: () => void;
+  onBlur?: () => void;
+}
+
+/** The text as the box keeps it: digits normalised, then limited to `keep`. */
+export function keepText(raw: string, keep?: Keep): string {
+  const t = normDigits(raw);
+  if (keep === 'int') return t.replace(/[^0-9]/g, '');
+  if (keep === 'dec') return t.replace(/[^0-9.]/g, '');
+  return t;
+}
+
+/** What a box's text counts as: its number; otherwise 0, or null when nullable. */
+export function readNum(text: string, nullable = false): number | null {
+  const t = normDigits(text).trim();
+  const n = t === '' ? NaN : Number(t);
+  if (Number.isFinite(n)) return n;
+  return nullable ? null : 0;
+}
+
+export function NumBox(props: NumBoxProps) {
+  const [typed, setTyped] = useState<string | null>(null);
+  const shown = typed ?? (props.value === null || props.value === undefined ? '' : String(props.value));
+  return (
+    <input
+      type="text"
+      inputMode="decimal"
+      dir="ltr"
+      class={'fa-num' + (props.class ? ' ' + props.class : '')}
+      value={shown}
+      readOnly={props.readOnly}
+      placeholder={props.placeholder}
+      title={props.title}
+      onFocus={() => {
+        setTyped(shown);
+        props.onFocus?.();
+      }}
+      onBlur={() => {
+        setTyped(null);
+        props.onBlur?.();
+      }}
+      onInput={(e) => {
+        const el = e.currentTarget;
+        const text = keepText(el.value, props.keep);
+        if (text !== el.value) el.value = text;
+        setTyped(text);
+        props.onValue?.(readNum(text, props.nullable));
+      }}
+    />
+  );
+}
