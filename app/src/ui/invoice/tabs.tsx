@@ -1,0 +1,106 @@
+// The editor's sub-tabs: the invoice tabs of the customers section ("new", "newf", "news") and the
+// supplier section's "فاتورة جديدة" ("new", supplier mode).
+import { useEffect, useState } from 'preact/hooks';
+import { coll } from '../../core/doc';
+import type { Series } from '../../core/editor';
+import type { SectionProps } from '../sections';
+import { InvoiceEditor } from './InvoiceEditor';
+import { announceSaved, hasCorrection, onOpenRequest, SAVED_CARD, takeCorrection } from './open';
+import { discardParked } from './parked';
+import { T } from './texts';
+
+type TabProps = SectionProps & { sub: string };
+
+const seriesOf = (sub: string): Series => (sub === 'newf' ? 'f' : sub === 'news' ? 's' : '');
+
+/** An invoice tab: a new invoice of the tab's series, a correction asked for from the list, or the saved banner. */
+export function SaleTab(props: TabProps) {
+  const { sub } = props;
+  const [fix, setFix] = useState<number | null>(() => takeCorrection(sub));
+  const [saved, setSaved] = useState<number | null>(null);
+  const [gen, setGen] = useState(0);
+  useEffect(
+    () =>
+      onOpenRequest((section, key) => {
+        if (section === 'customers' && key === sub && hasCorrection(sub)) {
+          setSaved(null);
+          setFix(takeCorrection(sub));
+        }
+      }),
+    [sub],
+  );
+  const fresh = () => {
+    setSaved(null);
+    setGen((g) => g + 1);
+  };
+  if (saved !== null) {
+    const inv = coll(props.doc, 'invoices').find((i) => i.id === saved);
+    const Card = SAVED_CARD.card;
+    if (Card)
+      return <Card {...props} invId={saved} onClose={fresh} onNew={() => (discardParked(), fresh())} />;
+    return (
+      <div class="fa-justsaved">
+        <span>{T.saved + String(inv?.no ?? '')}</span>
+        <button
+          type="button"
+          class="fa-btn"
+          onClick={() => {
+            discardParked();
+            fresh();
+          }}
+        >
+          {T.newInvoice}
+        </button>
+        <button type="button" class="fa-btn fa-ghost" onClick={fresh}>
+          {T.done}
+        </button>
+      </div>
+    );
+  }
+  return (
+    <InvoiceEditor
+      key={fix !== null ? 'fix' + fix : 'new' + gen}
+      {...props}
+      mode="sale"
+      ser={seriesOf(sub)}
+      editId={fix}
+      onDone={(id) => {
+        if (fix !== null) setFix(null);
+        else if (id !== null) {
+          setSaved(id);
+          announceSaved('invoices', id);
+        }
+      }}
+    />
+  );
+}
+
+/** The suppliers section's "فاتورة جديدة": the editor in supplier mode. */
+export function SupplierNewTab(props: TabProps) {
+  const [saved, setSaved] = useState<number | null>(null);
+  const [gen, setGen] = useState(0);
+  const rec = saved !== null ? coll(props.doc, 'purchases').find((p) => p.id === saved) : undefined;
+  return (
+    <div>
+      {rec && (
+        <div class="fa-justsaved">
+          <span>{T.saved + String(rec.no || rec.id)}</span>
+          <button type="button" class="fa-btn fa-ghost" onClick={() => setSaved(null)}>
+            {T.done}
+          </button>
+        </div>
+      )}
+      <InvoiceEditor
+        key={gen}
+        {...props}
+        mode="supplier"
+        onDone={(id) => {
+          if (id === null) return;
+          setSaved(id);
+          setGen((g) => g + 1);
+          announceSaved('purchases', id);
+        }}
+      />
+    </div>
+  );
+}
