@@ -2,69 +2,109 @@
 // useStore() and change data only through up(edit).
 import { useEffect, useState } from 'preact/hooks';
 import { emptyDoc, type Doc, type Edit } from '../core/doc';
+import { createEmulator } from '../boot/local/emulator';
+import { BACKEND_DOMAIN } from './config';
+import { createSession, type SessionDeps } from './session';
 
-export type Status = 'out' | 'loading' | 'ready';
+export type { Status, StoreState } from './session';
 
-export interface StoreState {
-  status: Status;
-  /** the user's role: "owner", "accountant", "adder", "viewer"; empty until loaded */
-  role: string;
-  /** the user name (lower-cased); empty for the local owner */
-  user: string;
-  fid: number;
-  factories: { id: number; name: string }[];
-  /** the shown document: the base document with every queued edit applied */
-  doc: Doc | null;
-  version: number;
-  /** one message for the user, empty for none */
-  msg: string;
-  saving: boolean;
-  switching: boolean;
+interface PageGlobals {
+  FA_SET?: (edit: Edit, noAttribution?: boolean) => void;
+  FA_DATA?: () => Doc | null;
+  __kestFlush?: () => Promise<boolean>;
+  __faFlush?: boolean;
 }
 
-let state: StoreState = {
-  status: 'ready',
-  role: 'owner',
-  user: '',
-  fid: 1,
-  factories: [{ id: 1, name: 'الفارنو' }],
-  doc: emptyDoc(),
-  version: 1,
-  msg: '',
-  saving: false,
-  switching: false,
-};
-const listeners = new Set<() => void>();
+const inPage = typeof window !== 'undefined' && typeof document !== 'undefined';
+const testing = import.meta.env.MODE === 'test';
 
-export function getState(): StoreState {
-  return state;
+function pageDeps(): SessionDeps {
+  const w = window as Window & PageGlobals;
+  let storage: Storage | null = null;
+  let session: Storage | null = null;
+  try {
+    storage = w.localStorage;
+    session = w.sessionStorage;
+  } catch {
+    /* storage unavailable */
+  }
+  return {
+    fetch: (input, init) => w.fetch(input, init),
+    storage,
+    sessionStorage: session,
+    now: () => Date.now(),
+    online: () => navigator.onLine !== false,
+    visible: () => document.visibilityState !== 'hidden',
+    installLeaveGuard: () => {
+      w.addEventListener('beforeunload', (e) => {
+        if (engine.queued() > 0) {
+          e.preventDefault();
+          e.returnValue = '';
+        }
+      });
+      w.__faFlush = true;
+    },
+  };
 }
 
-export function setState(patch: Partial<StoreState>): void {
-  state = { ...state, ...patch };
-  listeners.forEach((l) => l());
+/** Under unit tests: a ready owner on an empty document, saved into a backend kept in memory. */
+function testDeps(): SessionDeps {
+  const emu = createEmulator({
+    config: { site: 'test', fid: 1, name: 'الفارنو', localOnly: true },
+    domain: BACKEND_DOMAIN,
+    storage: null,
+    realFetch: null,
+    now: () => 0,
+  });
+  return {
+    fetch: (input, init) => emu.fetch(input, init),
+    storage: null,
+    sessionStorage: null,
+    now: () => 0,
+    online: () => true,
+    visible: () => true,
+    initial: { doc: emptyDoc(), role: 'owner', version: 1 },
+  };
 }
 
-export function subscribe(fn: () => void): () => void {
-  listeners.add(fn);
-  return () => listeners.delete(fn);
-}
+const engine = createSession(testing || !inPage ? testDeps() : pageDeps());
 
-/** Queue an edit: it shows at once and is saved in the background. */
-export function up(edit: Edit, _noAttribution = false): void {
-  if (!state.doc) return;
-  setState({ doc: edit(state.doc) });
+export const getState = engine.getState;
+export const setState = engine.setState;
+export const subscribe = engine.subscribe;
+
+/** Queue an edit: it shows at once and is saved in the background. Also the page global FA_SET. */
+export function up(edit: Edit, noAttribution = false): void {
+  engine.up(edit, noAttribution);
 }
 
 /** Preact hook: the current state, re-rendering on every change. */
-export function useStore(): StoreState {
+export function useStore() {
   const [, tick] = useState(0);
   useEffect(() => subscribe(() => tick((n) => n + 1)), []);
-  return state;
+  return engine.getState();
 }
 
-// Session operations. The data layer fills these in; the signatures are what screens call.
-export async function login(_name: string, _password: string): Promise<void> {}
-export function logout(): void {}
-export async function refresh(): Promise<void> {}
-export async function switchFactory(_fid: number): Promise<void> {}
+export const login = engine.login;
+export const logout = engine.logout;
+export const refresh = engine.refresh;
+export const switchFactory = engine.switchFactory;
+/** Sends queued edits at once; resolves true when everything is saved. */
+export const flush = engine.flush;
+export const listPresence = engine.listPresence;
+export const listActivity = engine.listActivity;
+export const listUsers = engine.listUsers;
+export const addUser = engine.addUser;
+export const delUser = engine.delUser;
+export const setUserPw = engine.setUserPw;
+
+if (inPage && !testing) {
+  const w = window as Window & PageGlobals;
+  w.FA_SET = up;
+  w.FA_DATA = engine.data;
+  w.__kestFlush = engine.flush;
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible') engine.onVisible();
+  });
+  void engine.resume();
+}

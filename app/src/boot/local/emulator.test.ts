@@ -1,29 +1,8 @@
 import { describe, expect, it, vi } from 'vitest';
+import { memoryStorage } from '../../../test/memoryStorage';
 import { ACCESS_TOKEN, createEmulator, NO_NETWORK, REFRESH_TOKEN, type EmulatorEnv } from './emulator';
 
 const BASE = 'https://varno.supabase.co';
-
-/** Local storage with an optional size limit in characters, like a browser's quota. */
-export function memoryStorage(limit = Infinity): Storage {
-  const m = new Map<string, string>();
-  const used = () => [...m].reduce((n, [k, v]) => n + k.length + v.length, 0);
-  return {
-    get length() {
-      return m.size;
-    },
-    key: (i: number) => [...m.keys()][i] ?? null,
-    getItem: (k: string) => (m.has(k) ? m.get(k)! : null),
-    setItem: (k: string, v: string) => {
-      const old = m.get(k);
-      if (used() - (old ? k.length + old.length : 0) + k.length + v.length > limit) {
-        throw new DOMException('quota', 'QuotaExceededError');
-      }
-      m.set(k, String(v));
-    },
-    removeItem: (k: string) => void m.delete(k),
-    clear: () => m.clear(),
-  };
-}
 
 function setup(over: Partial<EmulatorEnv> = {}, stored: Record<string, string> = {}) {
   const storage = over.storage ?? memoryStorage();
@@ -91,6 +70,11 @@ describe('backend answers', () => {
     expect(JSON.parse(storage.getItem('fa-off-varno-eg-data')!)).toEqual({ next: 1, customers: [] });
     expect(storage.getItem('fa-off-varno-eg-ver')).toBe('2');
     expect(await call('GET', load)).toEqual([{ data: { next: 1, customers: [] }, version: 2 }]);
+  });
+
+  it('answers a request for the version alone without the document', async () => {
+    const { call } = setup({}, { 'fa-off-varno-eg-data': '{"a":1}', 'fa-off-varno-eg-ver': '4' });
+    expect(await call('GET', '/rest/v1/app_state?id=eq.1&select=version')).toEqual([{ version: 4 }]);
   });
 
   it('accepts a save with a stale version, and POST and PUT store as well', async () => {

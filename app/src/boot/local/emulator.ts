@@ -232,6 +232,8 @@ export function createEmulator(env: EmulatorEnv) {
         }
         return answer([{ version }]);
       }
+      // A request for the version alone (select=version) is answered without the document.
+      if (/[?&]select=version(&|$)/.test(url)) return answer([{ version }]);
       return answer('[{"data":' + (docText ?? '{}') + ',"version":' + version + '}]');
     }
     return answer([]);
