@@ -15,9 +15,10 @@ deps:
 app: deps
 	cd app && npm run --silent build
 
+# The program (build/varnokest) and its window-less test server (build/varnokest-serve).
 build: app
 	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DAPP_DIST=$(ROOT)/app/dist >/dev/null
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) --target varnokest varnokest-serve
 	@ls -la $(BUILD)/varnokest
 
 run: build
@@ -35,7 +36,9 @@ format:
 test-app: deps
 	cd app && npx vitest run
 
+# GoogleTest units (with AddressSanitizer) and the real window under Xvfb.
 test-host: build
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure
 
 test-e2e: build
@@ -44,6 +47,7 @@ test-e2e: build
 test: build check test-app test-host test-e2e
 
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target varnokest-bench
 	@bash tools/bench.sh
 
 clean:

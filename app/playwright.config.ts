@@ -1,10 +1,18 @@
 import { defineConfig } from '@playwright/test';
+import { mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
-// End-to-end tests drive Debian's Chromium against the program's own server.
+// End-to-end tests drive Debian's Chromium against the program's own server: build/varnokest-serve,
+// the host's web server without the window (make build makes it), with the start page and its
+// start-up script exactly as the program serves them.
 // E2E_PORT lets several runs live side by side; the server serves the built application (app/dist).
 const port = Number(process.env.E2E_PORT || 47900);
 // E2E_DIST: a build folder of one's own (OUT=... npm run build:to); dist by default.
 const dist = process.env.E2E_DIST || 'dist';
+// E2E_ROOT: the server's data root (state.json, backups, logs); a fresh temporary folder by default.
+// Set here once, so the test workers see the same folder.
+const root = (process.env.E2E_ROOT ||= mkdtempSync(join(tmpdir(), 'kest-e2e-')));
 
 export default defineConfig({
   testDir: 'e2e',
@@ -28,8 +36,8 @@ export default defineConfig({
     },
   },
   webServer: {
-    command: `python3 -m http.server ${port} --bind 127.0.0.1 -d ${dist}`,
-    url: `http://127.0.0.1:${port}/index.html`,
+    command: `../build/varnokest-serve --port ${port} --root '${root}' --app '${dist}'`,
+    url: `http://127.0.0.1:${port}/__kest`,
     reuseExistingServer: false,
   },
 });

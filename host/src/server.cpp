@@ -1,0 +1,105 @@
+#include "server.hpp"
+
+#include <sys/socket.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace kest {
+
+bool hostAllowed(std::string_view host, int port) {
+  std::string suffix = std::to_string(port);
+  suffix.insert(suffix.begin(), ':');
+  if (host.size() <= suffix.size() || host.substr(host.size() - suffix.size()) != suffix) return false;
+  std::string_view name = host.substr(0, host.size() - suffix.size());
+  if (name == "127.0.0.1") return true;
+  if (name.size() != 9) return false;
+  for (size_t i = 0; i < 9; ++i) {
+    char c = name[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != "localhost"[i]) return false;
+  }
+  return true;
+}
+
+WebServer::WebServer(Site site) : site_(std::move(site)) {
+  // A taken port must be refused so that the next one is tried: no SO_REUSEPORT (which would let
+  // two servers share a port). SO_REUSEADDR only allows a quick restart over a closed connection.
+  svr_.set_socket_options([](socket_t sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
+  // Nothing is compressed on the loopback: compressing a large start page would only cost time.
+  svr_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
+    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  auto h = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
+  svr_.Get(".*", h);
+  svr_.Post(".*", h);
+  svr_.Put(".*", h);
+  svr_.Patch(".*", h);
+  svr_.Delete(".*", h);
+  svr_.Options(".*", h);
+}
+
+WebServer::~WebServer() { stop(); }
+
+int WebServer::bind(int first, int last, std::string* error) {
+  for (int p = first; p <= last; ++p) {
+    errno = 0;
+    if (svr_.bind_to_port("127.0.0.1", p)) {
+      port_ = p;
+      return p;
+    }
+    if (error) {
+      *error =
+          "listen tcp 127.0.0.1:" + std::to_string(p) + ": " + (errno ? std::strerror(errno) : "cannot bind");
+    }
+  }
+  return 0;
+}
+
+void WebServer::serveInBackground() {
+  thread_ = std::thread([this] { svr_.listen_after_bind(); });
+}
+
+void WebServer::stop() {
+  if (thread_.joinable()) {
+    svr_.stop();
+    thread_.join();
+  }
+}
+
+void WebServer::handle(const httplib::Request& req, httplib::Response& res) const {
+  if (!hostAllowed(req.get_header_value("Host"), port_)) {
+    res.status = 403;
+    res.set_content("forbidden", "text/plain; charset=utf-8");
+    return;
+  }
+  const std::string& path = req.path;
+  if (path == "/__kest") {
+    res.set_content("kest-local", "text/plain; charset=utf-8");
+    return;
+  }
+  res.set_header("Cache-Control", "no-store");
+  if (path == "/" || path == "/index.html") {
+    res.set_content(site_.startPage, "text/html; charset=utf-8");
+    return;
+  }
+  if (site_.testSave && path == "/__test/save" && req.method == "POST") {
+    site_.testSave(req.body);
+    res.set_content("ok", "text/plain; charset=utf-8");
+    return;
+  }
+  std::optional<TreeFile> f;
+  if (path.size() > 1 && path[0] == '/' && site_.files) f = site_.files(std::string_view(path).substr(1));
+  if (!f) {
+    res.status = 404;
+    res.set_content("404 page not found", "text/plain; charset=utf-8");
+    return;
+  }
+  res.set_content(f->bytes.data(), f->bytes.size(), std::string(f->type));
+}
+
+}  // namespace kest
