@@ -1,0 +1,135 @@
+// One saved sales invoice as a card: a head that opens and closes the body, and a body with the
+// correction editor (while open), the invoice's sheet, the payment box, the actions and delete.
+import { useRef, useState } from 'preact/hooks';
+import type { Rec } from '../../core/doc';
+import { deleteInvoiceEdit } from '../../core/editorSave';
+import { cardTitle, isPaid, remainingOf } from '../../core/invlist';
+import { fmtNum } from '../../core/money';
+import { addReceipt, NO_PAY, whosOf, type Pay } from '../../core/payment';
+import { partyOf } from '../../core/sheet';
+import { localDay } from '../../core/shell';
+import { PayPicker } from '../common/PayPicker';
+import { InvoiceEditor } from '../invoice/InvoiceEditor';
+import { PrintButton } from '../print';
+import type { SectionProps } from '../sections';
+import { InvoiceSheet } from '../sheets/Sheet';
+import { cachedTotals } from './rows';
+import { TEXT } from './texts';
+import './invlist.css';
+
+export interface InvoiceCardProps extends SectionProps {
+  inv: Rec;
+  /** the body is open from the start */
+  startOpen?: boolean;
+  /** called after the invoice was deleted */
+  onGone?: () => void;
+}
+
+/** The element of the card's sheet, for the print routine. */
+export function sheetOf(box: HTMLElement | null): Element | null {
+  return box?.querySelector('.fa-sheet, .ys-sheet, .hd-sheet') ?? null;
+}
+
+export function InvoiceCard(props: InvoiceCardProps) {
+  const { doc, up, inv, startOpen, onGone } = props;
+  const [open, setOpen] = useState(!!startOpen);
+  const [amount, setAmount] = useState('');
+  const [pay, setPay] = useState<Pay>(NO_PAY);
+  const [fixing, setFixing] = useState(false);
+  const [asking, setAsking] = useState(false);
+  const box = useRef<HTMLDivElement>(null);
+
+  const total = cachedTotals(inv).total;
+  const rem = remainingOf(doc, inv, cachedTotals(inv));
+  const payable = !isPaid(rem);
+  const party = partyOf(doc, inv, 'sale');
+  const by = typeof inv.by === 'string' && inv.by ? TEXT.by + inv.by : '';
+
+  const record = () => {
+    const edit = addReceipt(Number(inv.id), amount, localDay(new Date()), pay);
+    if (!edit) return;
+    up(edit);
+    setAmount('');
+    setPay(NO_PAY);
+  };
+
+  return (
+    <div class={'fa-card fa-inv' + (open ? ' open' : '')} data-inv={String(inv.id)}>
+      <button
+        type="button"
+        class="fa-ih"
+        onClick={() => {
+          setOpen(!open);
+          setAmount('');
+        }}
+      >
+        <span class="fa-ih-a">
+          <b class="fa-ih-t">{cardTitle(doc, inv)}</b>
+          <span class="fa-ih-s">
+            {party.name} · <span dir="ltr">{String(inv.date ?? '')}</span> ·{' '}
+            {inv.cash === true ? TEXT.cash : TEXT.credit}
+            {by}
+          </span>
+        </span>
+        <span class="fa-ih-b">
+          <b class="fa-ih-tot">{fmtNum(total) + TEXT.currency}</b>
+          {payable ? (
+            <span class="fa-ih-rem fa-red">{TEXT.open + fmtNum(rem)}</span>
+          ) : (
+            <span class="fa-ih-paid">{TEXT.paid}</span>
+          )}
+        </span>
+      </button>
+      {open && (
+        <div class="fa-ib">
+          {fixing && (
+            <InvoiceEditor {...props} mode="sale" editId={Number(inv.id)} onDone={() => setFixing(false)} />
+          )}
+          <div class="fa-ib-sheet" ref={box}>
+            <InvoiceSheet doc={doc} rec={inv} kind="sale" />
+          </div>
+          <div class="fa-share no-print" data-file={TEXT.fileName(inv.no)}>
+            {payable && (
+              <div class="fa-payrow">
+                <input
+                  class="fa-in fa-paybox"
+                  dir="ltr"
+                  inputMode="decimal"
+                  placeholder={TEXT.payBox}
+                  value={amount}
+                  onInput={(e) => setAmount(e.currentTarget.value)}
+                  onKeyDown={(e) => e.key === 'Enter' && record()}
+                />
+                <button type="button" class="fa-btn fa-paybtn" onClick={record}>
+                  {TEXT.payButton}
+                </button>
+              </div>
+            )}
+            <div class="fa-actrow">
+              {!fixing && (
+                <button type="button" class="fa-btn fa-ghost fa-fixbtn" onClick={() => setFixing(true)}>
+                  {TEXT.correct}
+                </button>
+              )}
+              <PrintButton target={() => sheetOf(box.current)} />
+            </div>
+            {payable && <PayPicker value={pay} onChange={setPay} whos={whosOf(doc)} />}
+          </div>
+          <div class="fa-delrow no-print">
+            <button
+              type="button"
+              class={'fa-btn fa-ghost fa-delbtn' + (asking ? ' fa-ask' : '')}
+              onClick={() => {
+                if (!asking) return setAsking(true);
+                up(deleteInvoiceEdit(Number(inv.id)));
+                onGone?.();
+              }}
+            >
+              {asking ? TEXT.delAsk : TEXT.del}
+            </button>
+          </div>
+        </div>
+      )}
+    </div>
+  );
+}

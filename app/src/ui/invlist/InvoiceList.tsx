@@ -1,0 +1,196 @@
+// The customers section's "الفواتير السابقة": filters, the table of invoices (one page at a time),
+// its footer, and the card of one invoice opened from a row.
+//
+// Speed on large documents: the rows are built once per document (rows.ts), the text filter follows
+// typing after a short pause, and only one page of rows is in the page at a time.
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { coll } from '../../core/doc';
+import {
+  factoryTemplate,
+  filterRows,
+  listSums,
+  listTitle,
+  NO_FILTER,
+  noteOptions,
+  shownTabs,
+  tabButtonName,
+  type Kind,
+  type ListFilter,
+  type SerKey,
+} from '../../core/invlist';
+import { fmtNum } from '../../core/money';
+import { PrintButton, PRINT_TEXTS } from '../print';
+import type { SectionProps } from '../sections';
+import { InvoiceCard } from './InvoiceCard';
+import { rowsOf } from './rows';
+import { TEXT } from './texts';
+import './invlist.css';
+
+/** Rows per page of the table. */
+export const PAGE_ROWS = 100;
+/** Pause after the last keystroke before the text filter applies. */
+export const TYPE_PAUSE_MS = 120;
+
+export function InvoiceList(props: SectionProps & { sub?: string }) {
+  const { doc } = props;
+  const rows = rowsOf(doc);
+  const [typed, setTyped] = useState('');
+  const [f, setF] = useState<ListFilter>(NO_FILTER);
+  const [page, setPage] = useState(0);
+  const [openId, setOpenId] = useState<number | null>(null);
+  const printRef = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (typed === f.text) return;
+    const t = setTimeout(() => setF((old) => ({ ...old, text: typed })), TYPE_PAUSE_MS);
+    return () => clearTimeout(t);
+  }, [typed]);
+  useEffect(() => setPage(0), [f]);
+
+  const notes = useMemo(() => noteOptions(rows, f.text), [rows, f.text]);
+  const shown = useMemo(() => filterRows(rows, f, notes), [rows, f, notes]);
+  const sums = useMemo(() => listSums(shown), [shown]);
+  const set = (patch: Partial<ListFilter>) => setF((old) => ({ ...old, ...patch }));
+
+  if (openId !== null) {
+    const inv = coll(doc, 'invoices').find((i) => i.id === openId);
+    return (
+      <div class="fa-invlist">
+        <button type="button" class="fa-btn fa-ghost fa-back no-print" onClick={() => setOpenId(null)}>
+          {TEXT.back}
+        </button>
+        {inv && <InvoiceCard {...props} key={openId} inv={inv} startOpen onGone={() => setOpenId(null)} />}
+      </div>
+    );
+  }
+
+  const pages = Math.max(1, Math.ceil(shown.length / PAGE_ROWS));
+  const p = Math.min(page, pages - 1);
+  const pageRows = shown.slice(p * PAGE_ROWS, (p + 1) * PAGE_ROWS);
+  const zilafFactory = factoryTemplate(doc) === 'zilaf';
+  const note = f.note && notes.includes(f.note) ? f.note : '';
+
+  return (
+    <div class="fa-invlist">
+      <div class="fa-card fa-filters no-print">
+        <label class="fa-f-text">
+          <span>{TEXT.search}</span>
+          <input class="fa-in fa-q" value={typed} onInput={(e) => setTyped(e.currentTarget.value)} />
+        </label>
+        <label>
+          <span>{TEXT.note}</span>
+          <select class="fa-in fa-fnote" value={note} onChange={(e) => set({ note: e.currentTarget.value })}>
+            <option value="">{TEXT.all}</option>
+            {notes.map((n) => (
+              <option key={n} value={n}>
+                {n}
+              </option>
+            ))}
+          </select>
+        </label>
+        {!zilafFactory && (
+          <label>
+            <span>{TEXT.tab}</span>
+            <select
+              class="fa-in fa-ftab"
+              value={f.tab}
+              onChange={(e) => set({ tab: e.currentTarget.value as SerKey | '' })}
+            >
+              <option value="">{TEXT.all}</option>
+              {shownTabs(doc).map((k) => (
+                <option key={k} value={k}>
+                  {tabButtonName(doc, k)}
+                </option>
+              ))}
+            </select>
+          </label>
+        )}
+        <label>
+          <span>{TEXT.from}</span>
+          <input
+            type="date"
+            class="fa-in fa-ffrom"
+            value={f.from}
+            onInput={(e) => set({ from: e.currentTarget.value })}
+          />
+        </label>
+        <label>
+          <span>{TEXT.to}</span>
+          <input
+            type="date"
+            class="fa-in fa-fto"
+            value={f.to}
+            onInput={(e) => set({ to: e.currentTarget.value })}
+          />
+        </label>
+        <label>
+          <span>{TEXT.kind}</span>
+          <select
+            class="fa-in fa-fkind"
+            value={f.kind}
+            onChange={(e) => set({ kind: e.currentTarget.value as Kind })}
+          >
+            <option value="">{TEXT.all}</option>
+            <option value="credit">{TEXT.credit}</option>
+            <option value="cash">{TEXT.cash}</option>
+          </select>
+        </label>
+        <PrintButton target={printRef} multi>
+          {PRINT_TEXTS.printList}
+        </PrintButton>
+      </div>
+      <div class="fa-card fa-replist" ref={printRef}>
+        <h3 class="fa-rep-title">{listTitle(f.from, f.to)}</h3>
+        <table class="fa-reptb">
+          <thead>
+            <tr>
+              {TEXT.heads.map((h) => (
+                <th key={h}>{h}</th>
+              ))}
+            </tr>
+          </thead>
+          <tbody>
+            {pageRows.map((r) => (
+              <tr key={r.inv.id} data-id={String(r.inv.id)} onClick={() => setOpenId(Number(r.inv.id))}>
+                <td dir="ltr">{r.date}</td>
+                <td>{r.number}</td>
+                <td>{r.note ? r.custName + ' - ' + r.note : r.custName}</td>
+                <td>{r.code}</td>
+                <td>{r.cash ? TEXT.cash : TEXT.credit}</td>
+                <td class="n">{fmtNum(r.total)}</td>
+                <td class="n">{fmtNum(r.paid)}</td>
+                <td class={'n' + (r.rem > 0.005 ? ' fa-red' : '')}>{fmtNum(r.rem)}</td>
+              </tr>
+            ))}
+          </tbody>
+          <tfoot>
+            <tr>
+              <td colSpan={5}>{TEXT.footer(sums.count)}</td>
+              <td class="n">{fmtNum(sums.total)}</td>
+              <td class="n">{fmtNum(sums.paid)}</td>
+              <td class="n">{fmtNum(sums.rem)}</td>
+            </tr>
+          </tfoot>
+        </table>
+        {shown.length === 0 && <div class="fa-dim fa-none">{TEXT.none}</div>}
+      </div>
+      {pages > 1 && (
+        <div class="fa-pager no-print">
+          <button type="button" class="fa-btn fa-ghost" disabled={p === 0} onClick={() => setPage(p - 1)}>
+            {TEXT.prev}
+          </button>
+          <span>{TEXT.page(p + 1, pages, shown.length)}</span>
+          <button
+            type="button"
+            class="fa-btn fa-ghost"
+            disabled={p >= pages - 1}
+            onClick={() => setPage(p + 1)}
+          >
+            {TEXT.next}
+          </button>
+        </div>
+      )}
+      <div class="fa-dim fa-hint no-print">{TEXT.hint}</div>
+    </div>
+  );
+}
