@@ -2,6 +2,8 @@
 // sub-tab and column; the settings section draws them in registration order.
 import type { ComponentType } from 'preact';
 import type { SectionProps } from '../sections';
+import { TabSettings } from '../invlist/TabSettings';
+import { DesignPanel, TabLogosPanel } from '../sheets/DesignPanel';
 
 export type SettingsTab = 'general' | 'ticker' | 'backup' | 'users' | 'import' | 'entry' | 'invoice';
 
@@ -17,4 +19,8 @@ export interface SettingsPanel {
   Panel: ComponentType<SectionProps>;
 }
 
-export const SETTINGS_PANELS: SettingsPanel[] = [];
+export const SETTINGS_PANELS: SettingsPanel[] = [
+  { tab: 'general', col: 0, Panel: TabSettings },
+  { tab: 'invoice', col: 0, Panel: DesignPanel },
+  { tab: 'invoice', col: 1, Panel: TabLogosPanel },
+];
