@@ -3,6 +3,8 @@ import type { ComponentType } from 'preact';
 import type { Doc, Edit } from '../core/doc';
 import { Settings } from './settings/Settings';
 import { ItemsSection } from './items/ItemsSection';
+import { Customers } from './customers/Customers';
+import { Suppliers } from './suppliers/Suppliers';
 
 export interface SectionProps {
   doc: Doc;
@@ -15,4 +17,6 @@ export interface SectionProps {
 export const SECTIONS: Partial<Record<string, ComponentType<SectionProps>>> = {
   settings: Settings,
   items: ItemsSection,
+  customers: Customers,
+  suppliers: Suppliers,
 };

@@ -4,6 +4,7 @@ import type { ComponentType } from 'preact';
 import type { SectionProps } from '../sections';
 import { TabSettings } from '../invlist/TabSettings';
 import { DesignPanel, TabLogosPanel } from '../sheets/DesignPanel';
+import { WhosPanel } from '../customers/WhosPanel';
 
 export type SettingsTab = 'general' | 'ticker' | 'backup' | 'users' | 'import' | 'entry' | 'invoice';
 
@@ -20,6 +21,7 @@ export interface SettingsPanel {
 }
 
 export const SETTINGS_PANELS: SettingsPanel[] = [
+  { tab: 'general', col: 1, Panel: WhosPanel },
   { tab: 'general', col: 0, Panel: TabSettings },
   { tab: 'invoice', col: 0, Panel: DesignPanel },
   { tab: 'invoice', col: 1, Panel: TabLogosPanel },

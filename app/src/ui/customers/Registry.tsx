@@ -1,0 +1,248 @@
+// The registry of one kind of party: the add row, the list with current balances (search, paging,
+// archived view) and the party card of the open row.
+import { useEffect, useRef, useState } from 'preact/hooks';
+import type { Rec } from '../../core/doc';
+import { mayChangePrices } from '../../core/guard';
+import { factoryTemplate } from '../../core/invlist';
+import { fmtNum } from '../../core/money';
+import {
+  addParty,
+  deleteParty,
+  hasMovements,
+  limitState,
+  listView,
+  PAGE,
+  partyCode,
+  tierLabel,
+  TIERS,
+  type PartyKind,
+} from '../../core/parties';
+import { balances, linkedParty, netBalance } from '../../core/statement';
+import { NumBox } from '../common/NumBox';
+import type { SectionProps } from '../sections';
+import { Num } from './bits';
+import { PartyCard } from './PartyCard';
+import { PT } from './texts';
+import './parties.css';
+
+const RED = 0.005;
+
+export function TierSelect(props: {
+  value: number;
+  onChange: (v: number) => void;
+  disabled: boolean;
+  none?: boolean;
+}) {
+  return (
+    <select
+      class="fa-in fa-tier"
+      title={PT.tierTitle}
+      disabled={props.disabled}
+      value={String(props.value)}
+      onChange={(e) => props.onChange(Number(e.currentTarget.value))}
+    >
+      {TIERS.map((t) => (
+        <option key={t.v} value={String(t.v)}>
+          {t.label}
+        </option>
+      ))}
+    </select>
+  );
+}
+
+function AddRow({ kind, props }: { kind: PartyKind; props: SectionProps }) {
+  const [name, setName] = useState('');
+  const [phone, setPhone] = useState('');
+  const [opening, setOpening] = useState<number | null>(null);
+  const [tier, setTier] = useState(4);
+  const priced = mayChangePrices(props.doc, props.role, props.user);
+  const add = () => {
+    if (!name.trim()) return;
+    props.up(addParty(kind, { name, phone, opening: opening ? String(opening) : '', tier }));
+    setName('');
+    setPhone('');
+    setOpening(null);
+    setTier(4);
+  };
+  return (
+    <div class="fa-card fa-padd no-print">
+      <input
+        class="fa-in fa-padd-name"
+        placeholder={PT.namePh[kind]}
+        value={name}
+        onInput={(e) => setName(e.currentTarget.value)}
+        onKeyDown={(e) => e.key === 'Enter' && add()}
+      />
+      <input
+        class="fa-in fa-padd-phone"
+        dir="ltr"
+        inputMode="tel"
+        placeholder={PT.phone}
+        value={phone}
+        onInput={(e) => setPhone(e.currentTarget.value)}
+      />
+      <NumBox
+        class="fa-in fa-padd-open"
+        placeholder={PT.prevBal}
+        value={opening}
+        nullable
+        onValue={setOpening}
+      />
+      {kind === 'customers' && <TierSelect value={tier} onChange={setTier} disabled={!priced} />}
+      <button type="button" class="fa-btn fa-primary" disabled={!name.trim()} onClick={add}>
+        {PT.add}
+      </button>
+    </div>
+  );
+}
+
+/** The delete cross of a row: armed by the first press for 3 seconds, deletes on the second. */
+function RowDelete({ onDelete }: { onDelete: () => void }) {
+  const [armed, setArmed] = useState(false);
+  const timer = useRef<ReturnType<typeof setTimeout>>();
+  useEffect(() => () => clearTimeout(timer.current), []);
+  return (
+    <button
+      type="button"
+      class={'fa-pdel' + (armed ? ' armed' : '')}
+      onClick={(e) => {
+        e.stopPropagation();
+        if (armed) {
+          clearTimeout(timer.current);
+          onDelete();
+          return;
+        }
+        setArmed(true);
+        timer.current = setTimeout(() => setArmed(false), 3000);
+      }}
+    >
+      {armed ? PT.armed : PT.del}
+    </button>
+  );
+}
+
+export interface QuickEntry {
+  amount: number | null;
+  note: string;
+}
+
+export function Registry({ kind, props }: { kind: PartyKind; props: SectionProps }) {
+  const { doc } = props;
+  const [archived, setArchived] = useState(false);
+  const [query, setQuery] = useState('');
+  const [shown, setShown] = useState(PAGE);
+  const [openId, setOpenId] = useState<number | null>(null);
+  const [quick, setQuick] = useState<QuickEntry>({ amount: null, note: '' });
+  const view = listView(doc, kind, { archived, query, shown });
+  const bal = balances(doc, kind);
+  const owner = props.role === 'owner';
+  const zilaf = kind === 'customers' && factoryTemplate(doc) === 'zilaf';
+
+  // back to the normal view when the last archived party is restored
+  useEffect(() => {
+    if (archived && view.archivedCount === 0) setArchived(false);
+  }, [archived, view.archivedCount]);
+
+  const switchView = () => {
+    setArchived(!archived);
+    setOpenId(null);
+    setShown(PAGE);
+  };
+
+  const row = (p: Rec) => {
+    const b = bal.get(p.id) ?? 0;
+    const other = linkedParty(doc, kind, p);
+    const lim = kind === 'customers' && owner ? limitState(doc, p) : null;
+    const open = openId === p.id;
+    const deletable = !p.arch && !hasMovements(doc, kind, p.id);
+    return (
+      <div key={p.id} class={'fa-prow' + (open ? ' open' : '') + (p.arch ? ' arch' : '')} data-id={p.id}>
+        <div
+          class="fa-phead"
+          role="button"
+          tabIndex={0}
+          onClick={() => {
+            setOpenId(open ? null : p.id);
+            setQuick({ amount: null, note: '' });
+          }}
+        >
+          <span class="fa-pdel-slot">
+            {deletable ? <RowDelete onDelete={() => props.up(deleteParty(kind, p.id))} /> : null}
+          </span>
+          {kind === 'customers' && <span class="fa-cc">{partyCode(doc, kind, p.id)}</span>}
+          <span class="fa-pname">
+            <b>{String(p.name ?? '')}</b>
+            {other && (
+              <small class="fa-pnet">
+                {PT.netWith +
+                  PT.theOther[kind] +
+                  ' «' +
+                  String(other.name ?? '') +
+                  '»: ' +
+                  fmtNum(netBalance(doc, kind, p))}
+              </small>
+            )}
+            {lim && lim.limit > 0 && (
+              <small class={'fa-plimit' + (lim.over ? ' fa-red' : '')}>
+                {PT.limit}
+                <Num v={lim.limit} />
+                {lim.over ? PT.over : ''}
+              </small>
+            )}
+            {zilaf && <small class="fa-dim">{PT.zilafHint}</small>}
+          </span>
+          {kind === 'suppliers' && (
+            <span class="fa-pphone" dir="ltr">
+              {String(p.phone ?? '')}
+            </span>
+          )}
+          {kind === 'customers' && <span class="fa-ptier">{tierLabel(p.tier)}</span>}
+          <span class="fa-pbal">
+            <small>{PT.current}</small>
+            <b class={'fa-money' + (b > RED ? ' fa-red' : '')}>{fmtNum(b) + PT.cur}</b>
+          </span>
+          {kind === 'suppliers' && (
+            <span class="fa-pbal fa-popen">
+              <small>{PT.openingCol}</small>
+              <b class="fa-money">{fmtNum(Number(p.opening) || 0) + PT.cur}</b>
+            </span>
+          )}
+        </div>
+        {open && (
+          <PartyCard key={p.id} kind={kind} party={p} props={props} quick={quick} setQuick={setQuick} />
+        )}
+      </div>
+    );
+  };
+
+  return (
+    <div class="fa-parties" data-kind={kind}>
+      <AddRow kind={kind} props={props} />
+      <div class="fa-plist-bar no-print">
+        {view.showSearch && (
+          <input
+            class="fa-in fa-psearch"
+            placeholder={PT.search}
+            value={query}
+            onInput={(e) => {
+              setQuery(e.currentTarget.value);
+              setShown(PAGE);
+            }}
+          />
+        )}
+        {(view.archivedCount > 0 || archived) && (
+          <button type="button" class="fa-link fa-parch-link" onClick={switchView}>
+            {archived ? PT.back : PT.archived(view.archivedCount)}
+          </button>
+        )}
+      </div>
+      {archived && <div class="fa-note-box">{PT.archNote}</div>}
+      <div class="fa-plist">{view.rows.map(row)}</div>
+      {view.more > 0 && (
+        <button type="button" class="fa-btn fa-ghost fa-pmore" onClick={() => setShown(shown + PAGE)}>
+          {PT.more(view.more)}
+        </button>
+      )}
+    </div>
+  );
+}

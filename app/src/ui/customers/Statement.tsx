@@ -1,0 +1,179 @@
+// The account statement screen of either kind: code box (customers), party select, period, the merge
+// switch of a linked party, and the statement card that is printed and captured.
+import { useMemo, useState } from 'preact/hooks';
+import { coll } from '../../core/doc';
+import { fmtNum } from '../../core/money';
+import { codeBoxPick, partyCode, type PartyKind } from '../../core/parties';
+import { findParty, linkedParty, rowCells, statement } from '../../core/statement';
+import type { SectionProps } from '../sections';
+import { PrintButton } from '../print/PrintButton';
+import { MonthlyList } from './PartyCard';
+import { PT, ST } from './texts';
+import { today } from './today';
+import './parties.css';
+
+const cell = (n: number) => (n === 0 ? '' : fmtNum(n));
+
+function Brand({ doc }: { doc: SectionProps['doc'] }) {
+  const brand = (doc.brand ?? {}) as Record<string, unknown>;
+  const logo =
+    typeof brand.logo2 === 'string' && brand.logo2
+      ? brand.logo2
+      : typeof brand.logo === 'string'
+        ? brand.logo
+        : '';
+  if (logo) return <img class="fa-st-logo" src={logo} alt="" />;
+  return <b class="fa-st-factory">{typeof brand.name === 'string' ? brand.name : ''}</b>;
+}
+
+export function StatementScreen({ kind, props }: { kind: PartyKind; props: SectionProps }) {
+  const { doc } = props;
+  const [id, setId] = useState<number | null>(null);
+  const [typed, setTyped] = useState('');
+  const [from, setFrom] = useState('');
+  const [to, setTo] = useState('');
+  const [merge, setMerge] = useState(true);
+  const day = today();
+  const parties = coll(doc, kind);
+  const party = id === null ? undefined : findParty(doc, kind, id);
+  const other = linkedParty(doc, kind, party);
+  const merging = !!other && merge;
+  const st = useMemo(
+    () => (party ? statement(doc, kind, party.id, { today: day, from, to, merge: merging }) : null),
+    [doc, kind, party, day, from, to, merging],
+  );
+
+  const choose = (next: number | null) => {
+    setId(next);
+    setMerge(true);
+  };
+  const code = party ? partyCode(doc, kind, party.id) : 0;
+  const name = party ? String(party.name ?? '') : '';
+  const title = party
+    ? (kind === 'customers'
+        ? ST.title.customers + ' ' + code + ' - ' + name
+        : ST.title.suppliers + ' ' + name) + (merging ? ST.mergedTitle(PT.theOther[kind]) : '')
+    : '';
+  const first = st?.rows[0]?.date;
+
+  return (
+    <div class="fa-parties fa-stmt-screen" data-kind={kind}>
+      <div class="fa-card fa-st-controls no-print">
+        {kind === 'customers' && (
+          <input
+            class="fa-in fa-codein fa-st-code"
+            dir="ltr"
+            inputMode="numeric"
+            placeholder={ST.codePh}
+            value={party ? String(code) : typed}
+            onInput={(e) => {
+              const pick = codeBoxPick(doc, kind, e.currentTarget.value, true);
+              setTyped(pick.digits);
+              choose(pick.party ? pick.party.id : null);
+            }}
+          />
+        )}
+        <select
+          class="fa-in fa-st-party"
+          value={party ? String(party.id) : ''}
+          onChange={(e) => {
+            const v = e.currentTarget.value;
+            setTyped('');
+            choose(v ? Number(v) : null);
+          }}
+        >
+          <option value="">{ST.pick[kind]}</option>
+          {parties.map((p) => (
+            <option key={p.id} value={String(p.id)}>
+              {(kind === 'customers' ? partyCode(doc, kind, p.id) + ' · ' : '') +
+                String(p.name ?? '') +
+                (p.arch ? ST.archivedMark : '')}
+            </option>
+          ))}
+        </select>
+        <label class="fa-st-date">
+          {ST.from}
+          <input type="date" class="fa-in" value={from} onInput={(e) => setFrom(e.currentTarget.value)} />
+        </label>
+        <label class="fa-st-date">
+          {ST.to}
+          <input type="date" class="fa-in" value={to} onInput={(e) => setTo(e.currentTarget.value)} />
+        </label>
+        {other && (
+          <label class="fa-st-merge">
+            <input type="checkbox" checked={merge} onChange={(e) => setMerge(e.currentTarget.checked)} />
+            {ST.merge(PT.theOther[kind], String(other.name ?? ''))}
+          </label>
+        )}
+      </div>
+      {party && st && (
+        <>
+          <div class="fa-card fa-st-card">
+            <div class="fa-stcap fa-stx">
+              <div class="fa-sx-head">
+                <Brand doc={doc} />
+                <div class="fa-sx-info">
+                  <div class="fa-sx-title">{title}</div>
+                  <div class="fa-sx-per">
+                    {ST.period} <span dir="ltr">{from || first || day}</span> {ST.to}{' '}
+                    <span dir="ltr">{to || day}</span>
+                  </div>
+                  <div class="fa-sx-tots">
+                    {(
+                      [
+                        [ST.debitTotal, st.debit],
+                        [ST.creditTotal, st.credit],
+                        [ST.current, st.balance],
+                      ] as const
+                    ).map(([label, v]) => (
+                      <div key={label} class="fa-sx-tot">
+                        <span class="fa-sx-tl">{label}</span>
+                        <span class="fa-sx-tv fa-money">{fmtNum(v)}</span>
+                      </div>
+                    ))}
+                  </div>
+                </div>
+              </div>
+              <table class="fa-st-table fa-sxt">
+                <thead>
+                  <tr>
+                    {ST.cols.map((c) => (
+                      <th key={c}>{c}</th>
+                    ))}
+                  </tr>
+                </thead>
+                <tbody>
+                  {st.rows.map((r, i) => {
+                    const c = rowCells(r);
+                    return (
+                      <tr key={i} class={r.ord === -1 ? 'fa-st-open' : undefined}>
+                        <td class="fa-st-d" dir="ltr">
+                          {r.date}
+                        </td>
+                        <td class="fa-st-t">{c.text}</td>
+                        <td class="fa-st-n">{c.no}</td>
+                        <td class="fa-money">{cell(r.debit)}</td>
+                        <td class="fa-money">{cell(r.credit)}</td>
+                        <td class="fa-money fa-st-bal">{fmtNum(r.bal)}</td>
+                      </tr>
+                    );
+                  })}
+                </tbody>
+              </table>
+              <div class="fa-st-close">
+                <span class="fa-sx-bl">{ST.current}</span>
+                <span class="fa-sx-ba fa-money">{fmtNum(st.balance) + PT.cur}</span>
+                <small>{ST.closing}</small>
+              </div>
+            </div>
+          </div>
+          {kind === 'customers' && <MonthlyList doc={doc} up={props.up} custId={party.id} />}
+          <div class="fa-st-actions no-print">
+            <PrintButton target=".fa-st-card" multi />
+          </div>
+          {!String(party.phone ?? '').trim() && <div class="fa-red no-print">{ST.noPhone}</div>}
+        </>
+      )}
+    </div>
+  );
+}
