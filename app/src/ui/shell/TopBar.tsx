@@ -1,6 +1,7 @@
 // The top bar: the factory's name and line, the user, the clock, and the toolbar.
 import { useEffect, useState } from 'preact/hooks';
 import { clockText, factoryName, factorySub } from '../../core/shell';
+import { FALLBACK_FACTORY_NAME } from '../../data/config';
 import type { SectionProps } from '../sections';
 import { PrintSet } from './PrintSet';
 import { SLOTS } from './slots';
@@ -52,7 +53,7 @@ export function TopBar({
       <div class="tb-nm">
         <img class="tb-nmi" src={logo} alt="" />
         <div class="tb-nmt">
-          <div class="tb-name">{factoryName(props.doc, TEXT.fallbackName)}</div>
+          <div class="tb-name">{factoryName(props.doc, FALLBACK_FACTORY_NAME)}</div>
           <div class="tb-sub">{factorySub(props.doc, TEXT.fallbackSub)}</div>
         </div>
       </div>

@@ -4,8 +4,6 @@ export const TEXT = {
   builtInSub: 'خامات وشاسيهات واسفنج وفوم',
   /** the page title the application sets at start */
   pageTitle: 'الفارنو - نظام المصنع',
-  /** the factory name of the top bar when the document has no `brand` name */
-  fallbackName: 'الفارنو لمستلزمات المراتب',
   /** the line under it when the document has no `brand` */
   fallbackSub: 'خامات وشاسيهات واسفنج وفوم',
   productName: 'Varno Kest',
