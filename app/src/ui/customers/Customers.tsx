@@ -63,7 +63,7 @@ export function Customers(props: SectionProps) {
       ) : on === 'stmt' ? (
         <StatementScreen kind="customers" props={props} />
       ) : Tab ? (
-        <Tab key={on} {...props} sub={on} />
+        <Tab key={on} {...props} sub={on} go={setSub} />
       ) : (
         <Soon label={tabs.find(([k]) => k === on)?.[1] ?? ''} />
       )}

@@ -4,7 +4,14 @@ import type { SectionProps } from '../sections';
 import { SaleTab } from '../invoice/tabs';
 import { InvoiceList } from '../invlist';
 
-export const CUSTOMER_TABS: Partial<Record<string, ComponentType<SectionProps & { sub: string }>>> = {
+/** What a sub-tab gets besides the section's props: its own key, and a way to switch sub-tab. */
+export interface TabProps {
+  sub: string;
+  /** switches the section to another sub-tab (e.g. a saved purchase opens the list) */
+  go?: (sub: string) => void;
+}
+
+export const CUSTOMER_TABS: Partial<Record<string, ComponentType<SectionProps & TabProps>>> = {
   new: SaleTab,
   newf: SaleTab,
   news: SaleTab,

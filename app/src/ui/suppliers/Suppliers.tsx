@@ -22,7 +22,7 @@ export function Suppliers(props: SectionProps) {
       ) : sub === 'stmt' ? (
         <StatementScreen kind="suppliers" props={props} />
       ) : Tab ? (
-        <Tab key={sub} {...props} sub={sub} />
+        <Tab key={sub} {...props} sub={sub} go={setSub} />
       ) : (
         <Soon label={SUPP_TABS[sub as keyof typeof SUPP_TABS]} />
       )}

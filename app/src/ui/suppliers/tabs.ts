@@ -3,6 +3,13 @@ import type { ComponentType } from 'preact';
 import type { SectionProps } from '../sections';
 import { SupplierNewTab } from '../invoice/tabs';
 
-export const SUPPLIER_TABS: Partial<Record<string, ComponentType<SectionProps & { sub: string }>>> = {
+/** What a sub-tab gets besides the section's props: its own key, and a way to switch sub-tab. */
+export interface TabProps {
+  sub: string;
+  /** switches the section to another sub-tab (e.g. a saved purchase opens the list) */
+  go?: (sub: string) => void;
+}
+
+export const SUPPLIER_TABS: Partial<Record<string, ComponentType<SectionProps & TabProps>>> = {
   new: SupplierNewTab,
 };
