@@ -6,7 +6,7 @@
 //
 // onDone(id) is called after a save with the record's id, and with null when a correction is
 // cancelled ("إلغاء التعديل"). Every figure comes from core/editor*.ts; the form holds text only.
-import { useCallback, useMemo, useRef, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import type { Doc } from '../../core/doc';
 import { coll, takeId } from '../../core/doc';
 import {
@@ -74,11 +74,15 @@ function Box(props: {
   title?: string;
   num?: boolean;
   cls?: string;
+  hint?: string;
   onText: (t: string) => void;
 }) {
   return (
     <label class={'fa-fld ' + (props.cls ?? '')}>
-      <span>{props.label}</span>
+      <span>
+        {props.label}
+        {props.hint && <small class="fa-custdisc">{props.hint}</small>}
+      </span>
       <input
         type="text"
         class={'fa-in' + (props.num ? ' fa-num' : '')}
@@ -238,10 +242,21 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
       setForm((f) => (f.lines.length > 1 ? { ...f, lines: f.lines.filter((_, i) => i !== row) } : f)),
     [setForm],
   );
+  // a line appended by "+ إضافة بند" or by Enter takes the cursor in its first box once it is drawn
+  const focusRow = useRef<number | null>(null);
   const appendLine = useCallback(
-    () => setForm((f) => ({ ...f, lines: [...f.lines, emptyLine()] })),
+    () =>
+      setForm((f) => {
+        focusRow.current = f.lines.length;
+        return { ...f, lines: [...f.lines, emptyLine()] };
+      }),
     [setForm],
   );
+  useEffect(() => {
+    if (focusRow.current === null) return;
+    root.current?.querySelector<HTMLElement>(`.fa-line[data-row="${focusRow.current}"] input`)?.focus();
+    focusRow.current = null;
+  });
 
   // ---- save and the other buttons ----
   const save = () => {
@@ -348,18 +363,7 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
             onRemove={onRemove}
           />
         ))}
-        <button
-          type="button"
-          class="fa-link fa-addline"
-          onClick={() => {
-            appendLine();
-            const row = form.lines.length;
-            setTimeout(
-              () => root.current?.querySelector<HTMLElement>(`.fa-line[data-row="${row}"] input`)?.focus(),
-              60,
-            );
-          }}
-        >
+        <button type="button" class="fa-link fa-addline" onClick={appendLine}>
           {T.addLine}
         </button>
       </div>
@@ -382,6 +386,11 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
           <Box
             label={T.disc}
             cls="fa-fdisc"
+            hint={
+              mode !== 'supplier' && custDisc > 0 && party?.dtype !== 'month'
+                ? T.custDisc + custDisc + '%'
+                : undefined
+            }
             num
             ph="0"
             value={form.disc}
@@ -389,9 +398,6 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
             title={canDisc ? undefined : T.noDisc}
             onText={(t) => setForm((f) => ({ ...f, disc: t }))}
           />
-          {mode !== 'supplier' && custDisc > 0 && party?.dtype !== 'month' && (
-            <span class="fa-dim fa-custdisc">{T.custDisc + custDisc + '%'}</span>
-          )}
           <Box
             label={T.transport}
             num

@@ -19,7 +19,7 @@ function describe(el: HTMLInputElement | HTMLSelectElement | HTMLTextAreaElement
   };
 }
 
-/** Handles Enter in `form`; `appendLine` adds a line and returns nothing (the DOM updates later). */
+/** Handles Enter in `form`; `appendLine` adds a line and puts the cursor in its first box once drawn. */
 export function onEnter(e: KeyboardEvent, form: HTMLElement, appendLine: () => void): void {
   if (e.key !== 'Enter' || e.isComposing) return;
   const target = e.target as HTMLElement;
@@ -30,11 +30,8 @@ export function onEnter(e: KeyboardEvent, form: HTMLElement, appendLine: () => v
   e.preventDefault();
   const move = enterMove(els.map(describe), from);
   if ('to' in move) els[move.to].focus();
-  else if ('append' in move) {
-    const row = Number(target.closest<HTMLElement>('.fa-line')?.dataset.row ?? -1) + 1;
-    appendLine();
-    setTimeout(() => form.querySelector<HTMLElement>(`.fa-line[data-row="${row}"] input`)?.focus(), 60);
-  } else {
+  else if ('append' in move) appendLine();
+  else {
     const btn = Array.from(form.querySelectorAll<HTMLButtonElement>('button.fa-btn')).find(
       (b) => !b.disabled,
     );
