@@ -336,8 +336,9 @@ export function balances(doc: Doc, kind: PartyKind): Map<number, number> {
   const hit = balanceCache.get(list);
   if (hit && hit.deps.every((d, i) => d === deps[i])) return hit.map;
   const map = new Map<number, number>();
+  // the same rows as the statement; their sum needs no sorting
   for (const p of list)
-    if (p && typeof p.id === 'number') map.set(p.id, sumRows(partyRows(doc, kind, p.id, '')));
+    if (p && typeof p.id === 'number') map.set(p.id, num(p.opening) + sumRows(movementRows(doc, kind, p.id)));
   balanceCache.set(list, { deps, map });
   return map;
 }
