@@ -10,6 +10,7 @@ import {
   listTitle,
   noteOptions,
   remainingOf,
+  repayRows,
   setTabName,
   setTabShown,
   setTabStart,
@@ -229,5 +230,20 @@ describe('invoice list', () => {
     expect(listTitle('', '')).toBe('الفواتير السابقة');
     expect(listTitle('2026-01-01', '')).toBe('الفواتير السابقة (2026-01-01 إلى ...)');
     expect(listTitle('', '2026-02-01')).toBe('الفواتير السابقة (... إلى 2026-02-01)');
+  });
+});
+
+describe('rows after a receipt', () => {
+  it('follow the receipts and keep the rows of other invoices', () => {
+    const doc = docWith({ invoices: [inv(1, 2001, 1, 100), inv(2, 2002, 1, 300)] });
+    const rows = listRows(doc);
+    const paidDoc = { ...doc, receipts: [{ id: 3, invId: 2, amount: 300 }] };
+    const again = repayRows(rows, paidDoc);
+    expect(again.map((r) => [r.inv.id, r.paid, r.rem])).toEqual([
+      [2, 300, 0],
+      [1, 0, 100],
+    ]);
+    expect(again[1]).toBe(rows[1]);
+    expect(repayRows(again, paidDoc)).toBe(again);
   });
 });

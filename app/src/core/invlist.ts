@@ -157,6 +157,22 @@ export function listRows(doc: Doc, totalsOf: (inv: Rec) => Totals = invoiceTotal
   return rows.sort((a, b) => b.no - a.no || Number(b.inv.id) - Number(a.inv.id));
 }
 
+/**
+ * The rows again after receipts changed (invoices, customers and tab names unchanged): paid and
+ * remaining amounts follow the receipts; rows whose figures did not move are the same objects.
+ */
+export function repayRows(rows: ListRow[], doc: Doc): ListRow[] {
+  const sums = receiptSums(doc);
+  let changed = false;
+  const out = rows.map((r) => {
+    const paid = paidOn(doc, r.inv, sums);
+    if (paid === r.paid) return r;
+    changed = true;
+    return { ...r, paid, rem: r.total - paid };
+  });
+  return changed ? out : rows;
+}
+
 export type Kind = '' | 'cash' | 'credit';
 
 export interface ListFilter {

@@ -31,27 +31,17 @@ export const PAGE_ROWS = 100;
 /** Pause after the last keystroke before the text filter applies. */
 export const TYPE_PAUSE_MS = 120;
 
+interface ListState {
+  typed: string;
+  f: ListFilter;
+  page: number;
+}
+
 export function InvoiceList(props: SectionProps & { sub?: string }) {
   const { doc } = props;
-  const rows = rowsOf(doc);
-  const [typed, setTyped] = useState('');
-  const [f, setF] = useState<ListFilter>(NO_FILTER);
-  const [page, setPage] = useState(0);
+  // the filters outlive a visit to one invoice's card
+  const [st, setSt] = useState<ListState>({ typed: '', f: NO_FILTER, page: 0 });
   const [openId, setOpenId] = useState<number | null>(null);
-  const printRef = useRef<HTMLDivElement>(null);
-
-  useEffect(() => {
-    if (typed === f.text) return;
-    const t = setTimeout(() => setF((old) => ({ ...old, text: typed })), TYPE_PAUSE_MS);
-    return () => clearTimeout(t);
-  }, [typed]);
-  useEffect(() => setPage(0), [f]);
-
-  const notes = useMemo(() => noteOptions(rows, f.text), [rows, f.text]);
-  const shown = useMemo(() => filterRows(rows, f, notes), [rows, f, notes]);
-  const sums = useMemo(() => listSums(shown), [shown]);
-  const set = (patch: Partial<ListFilter>) => setF((old) => ({ ...old, ...patch }));
-
   if (openId !== null) {
     const inv = coll(doc, 'invoices').find((i) => i.id === openId);
     return (
@@ -63,6 +53,36 @@ export function InvoiceList(props: SectionProps & { sub?: string }) {
       </div>
     );
   }
+  return <ListView {...props} st={st} setSt={setSt} onOpen={setOpenId} />;
+}
+
+function ListView(
+  props: SectionProps & {
+    st: ListState;
+    setSt: (fn: (s: ListState) => ListState) => void;
+    onOpen: (id: number) => void;
+  },
+) {
+  const { doc, st, setSt, onOpen } = props;
+  const { typed, f, page } = st;
+  const rows = rowsOf(doc);
+  const printRef = useRef<HTMLDivElement>(null);
+
+  useEffect(() => {
+    if (typed === f.text) return;
+    const t = setTimeout(
+      () => setSt((o) => ({ ...o, f: { ...o.f, text: o.typed }, page: 0 })),
+      TYPE_PAUSE_MS,
+    );
+    return () => clearTimeout(t);
+  }, [typed]);
+
+  const notes = useMemo(() => noteOptions(rows, f.text), [rows, f.text]);
+  const shown = useMemo(() => filterRows(rows, f, notes), [rows, f, notes]);
+  const sums = useMemo(() => listSums(shown), [shown]);
+  const set = (patch: Partial<ListFilter>) => setSt((o) => ({ ...o, f: { ...o.f, ...patch }, page: 0 }));
+  const setTyped = (typed: string) => setSt((o) => ({ ...o, typed }));
+  const setPage = (page: number) => setSt((o) => ({ ...o, page }));
 
   const pages = Math.max(1, Math.ceil(shown.length / PAGE_ROWS));
   const p = Math.min(page, pages - 1);
@@ -151,7 +171,7 @@ export function InvoiceList(props: SectionProps & { sub?: string }) {
           </thead>
           <tbody>
             {pageRows.map((r) => (
-              <tr key={r.inv.id} data-id={String(r.inv.id)} onClick={() => setOpenId(Number(r.inv.id))}>
+              <tr key={r.inv.id} data-id={String(r.inv.id)} onClick={() => onOpen(Number(r.inv.id))}>
                 <td dir="ltr">{r.date}</td>
                 <td>{r.number}</td>
                 <td>{r.note ? r.custName + ' - ' + r.note : r.custName}</td>

@@ -3,7 +3,7 @@
 // edit did not replace (edits share unchanged records).
 import type { Doc, Rec } from '../../core/doc';
 import { invoiceTotals, type Totals } from '../../core/invoice';
-import { listRows, type ListRow } from '../../core/invlist';
+import { listRows, repayRows, type ListRow } from '../../core/invlist';
 
 const totalsCache = new WeakMap<Rec, Totals>();
 
@@ -22,7 +22,9 @@ let last: { keys: unknown[]; rows: ListRow[] } | null = null;
 export function rowsOf(doc: Doc): ListRow[] {
   const keys = [doc.invoices, doc.customers, doc.receipts, doc.stn];
   if (last && last.keys.every((k, i) => k === keys[i])) return last.rows;
-  const rows = listRows(doc, cachedTotals);
+  // only receipts changed (a payment was recorded): the order and the totals stay
+  const onlyReceipts = last && last.keys.every((k, i) => i === 2 || k === keys[i]);
+  const rows = onlyReceipts && last ? repayRows(last.rows, doc) : listRows(doc, cachedTotals);
   last = { keys, rows };
   return rows;
 }
