@@ -11,7 +11,7 @@ interface BootWindow {
   __faLog?: string[];
   __faDeskDoc?: string | null;
   __faDeskPut?: (text: string) => void;
-  __faLocal?: unknown;
+  __faBusy?: boolean;
 }
 
 (function install() {
@@ -70,7 +70,8 @@ interface BootWindow {
 
   if (emu.localOnly) {
     const entry = setInterval(() => {
-      if (Date.now() - started > 60000 || autoEntryStep(document) === 'stop') clearInterval(entry);
+      if (Date.now() - started > 60000 || autoEntryStep(document, w.__faBusy === true) === 'stop')
+        clearInterval(entry);
     }, 400);
     setInterval(() => replaceName(document, FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME), 700);
   }

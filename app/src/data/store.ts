@@ -13,6 +13,7 @@ interface PageGlobals {
   FA_DATA?: () => Doc | null;
   __kestFlush?: () => Promise<boolean>;
   __faFlush?: boolean;
+  __faBusy?: boolean;
 }
 
 const inPage = typeof window !== 'undefined' && typeof document !== 'undefined';
@@ -103,6 +104,10 @@ if (inPage && !testing) {
   w.FA_SET = up;
   w.FA_DATA = engine.data;
   w.__kestFlush = engine.flush;
+  // While a login or resume loads, the login form on screen is not waiting for the user.
+  const busy = () => (w.__faBusy = engine.getState().status === 'loading');
+  subscribe(busy);
+  busy();
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') engine.onVisible();
   });

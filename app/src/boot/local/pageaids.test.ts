@@ -59,6 +59,14 @@ describe('automatic entry', () => {
     expect(click).not.toHaveBeenCalled();
   });
 
+  it('waits while the login form only shows that the session is loading', () => {
+    layout();
+    document.body.innerHTML = '<input type="password"><button disabled>جاري الدخول...</button>';
+    expect(autoEntryStep(document, true)).toBe('wait');
+    document.body.innerHTML = '<button>دخول</button>';
+    expect(autoEntryStep(document, false)).toBe('stop');
+  });
+
   it('waits while there is no entry button', () => {
     layout();
     document.body.innerHTML = '<button>دخول النظام</button>';

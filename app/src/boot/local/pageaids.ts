@@ -35,11 +35,12 @@ function visible(el: Element): boolean {
 }
 
 /**
- * One step of the automatic entry: 'stop' when a login form is on screen or the entry button was
- * clicked, 'wait' otherwise.
+ * One step of the automatic entry: 'stop' when a login form waits for the user or the entry button
+ * was clicked, 'wait' otherwise. A login form shown while the session loads (`busy`) is not waiting
+ * for the user: the entry button follows once the document is there.
  */
-export function autoEntryStep(doc: Document): 'stop' | 'wait' {
-  if (doc.querySelector('input[type="password"]')) return 'stop';
+export function autoEntryStep(doc: Document, busy = false): 'stop' | 'wait' {
+  if (doc.querySelector('input[type="password"]')) return busy ? 'wait' : 'stop';
   for (const b of Array.from(doc.querySelectorAll('button'))) {
     if ((b.textContent || '').trim() === 'دخول' && visible(b)) {
       (b as HTMLButtonElement).click();
