@@ -10,6 +10,8 @@
 //
 // After a save the editor tabs call onSaved listeners: ('invoices', id) for a new sales invoice,
 // ('purchases', id) for a new supplier invoice, so the sections can open the saved record's card.
+// After a new purchase the supplier tab switches the section to "list" (when registered); the list
+// opens the purchase it gets from takeSaved('purchases') when it mounts.
 // A section that shows the saved invoice's card itself registers it in SAVED_CARD.
 import type { ComponentType } from 'preact';
 import type { Doc } from '../../core/doc';
@@ -59,8 +61,18 @@ export function onSaved(fn: SavedListener): () => void {
   return () => savers.delete(fn);
 }
 
+const lastSaved = new Map<string, number>();
+
 export function announceSaved(key: 'invoices' | 'purchases', id: number): void {
+  lastSaved.set(key, id);
   savers.forEach((fn) => fn(key, id));
+}
+
+/** The id of the record of `key` saved last by the editor, once (null when none). */
+export function takeSaved(key: 'invoices' | 'purchases'): number | null {
+  const id = lastSaved.get(key);
+  lastSaved.delete(key);
+  return id ?? null;
 }
 
 /** The card of a just-saved sales invoice, when the invoice list provides one. */

@@ -4,12 +4,13 @@ import { useEffect, useState } from 'preact/hooks';
 import { coll } from '../../core/doc';
 import type { Series } from '../../core/editor';
 import type { SectionProps } from '../sections';
+import { SUPPLIER_TABS } from '../suppliers/tabs';
 import { InvoiceEditor } from './InvoiceEditor';
 import { announceSaved, hasCorrection, onOpenRequest, SAVED_CARD, takeCorrection } from './open';
 import { discardParked } from './parked';
 import { T } from './texts';
 
-type TabProps = SectionProps & { sub: string };
+type TabProps = SectionProps & { sub: string; go?: (sub: string) => void };
 
 const seriesOf = (sub: string): Series => (sub === 'newf' ? 'f' : sub === 'news' ? 's' : '');
 
@@ -75,7 +76,7 @@ export function SaleTab(props: TabProps) {
   );
 }
 
-/** The suppliers section's "فاتورة جديدة": the editor in supplier mode. */
+/** The suppliers section's "فاتورة جديدة": the editor in supplier mode; a saved purchase opens the list. */
 export function SupplierNewTab(props: TabProps) {
   const [saved, setSaved] = useState<number | null>(null);
   const [gen, setGen] = useState(0);
@@ -96,9 +97,10 @@ export function SupplierNewTab(props: TabProps) {
         mode="supplier"
         onDone={(id) => {
           if (id === null) return;
+          announceSaved('purchases', id);
+          if (props.go && SUPPLIER_TABS.list) return props.go('list');
           setSaved(id);
           setGen((g) => g + 1);
-          announceSaved('purchases', id);
         }}
       />
     </div>
