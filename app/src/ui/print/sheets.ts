@@ -34,7 +34,10 @@ export function normaliseSheets(root: Element): void {
     }),
   );
   root.querySelectorAll<HTMLTableElement>('table.fa-st').forEach((t) => {
-    imp(t, { 'table-layout': 'fixed', width: '100%' });
+    // Full width within the table's own side margins, so that it never runs past the sheet's edge.
+    const cs = t.ownerDocument.defaultView?.getComputedStyle(t);
+    const side = cs ? (parseFloat(cs.marginLeft) || 0) + (parseFloat(cs.marginRight) || 0) : 0;
+    imp(t, { 'table-layout': 'fixed', width: side > 0 ? 'calc(100% - ' + side + 'px)' : '100%' });
     t.querySelectorAll<HTMLElement>('th, thead td').forEach((c) => {
       const w = NARROW_HEADS[(c.textContent || '').trim()];
       if (w) imp(c, { width: w });
