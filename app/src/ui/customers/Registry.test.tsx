@@ -109,7 +109,9 @@ describe('registry screen', () => {
     expect((r.$('.fa-sq-note') as HTMLInputElement).value).toBe('');
     r.type(r.$('.fa-sq-amount'), '300');
     // pressing the button takes the focus from the box, as in the browser
-    act(() => r.$('.fa-sq-amount')!.dispatchEvent(new Event('blur')));
+    act(() => {
+      r.$('.fa-sq-amount')!.dispatchEvent(new Event('blur'));
+    });
     r.click(r.$$('.fa-squick button').find((b) => b.textContent === 'سداد من الخزنة')!);
     expect(r.doc().payouts).toEqual([
       { id: 100, suppId: 2, amount: 300, date: expect.stringMatching(/^\d{4}-\d\d-\d\d$/) },
