@@ -5,6 +5,7 @@ import { getState } from '../../data/store';
 import type { SectionProps } from '../sections';
 import { publishPageOutputs } from '../shell/perms';
 import { SETTINGS_PANELS, type EntryCard } from './panels';
+import { CardIcon } from './icons';
 import { ENTRY_CARDS, TEXT } from './texts';
 
 /** Back to the default typeface, weights and size class of this device. */
@@ -56,7 +57,9 @@ function Card({ card, props }: { card: (typeof ENTRY_CARDS)[number]; props: Sect
   return (
     <div class={'fa-card ent-ib' + (open ? ' on' : '')} data-card={card.key}>
       <button class="ent-ibh" type="button" aria-expanded={open} onClick={() => setOpen(!open)}>
-        <span class="ent-ibi">{card.icon}</span>
+        <span class="ent-ibi">
+          <CardIcon card={card.key} />
+        </span>
         <b>{card.title}</b>
         <span class="ent-ibx">{open ? TEXT.open : TEXT.closed}</span>
       </button>

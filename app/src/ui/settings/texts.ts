@@ -12,13 +12,13 @@ export const SUBTABS: { key: SettingsTab; label: string }[] = [
 ];
 
 /** The cards of the entry sub-tab: first column, second column, and the one below both. */
-export const ENTRY_CARDS: { key: EntryCard; title: string; icon: string; col: 0 | 1 | 2 }[] = [
-  { key: 'fonts', title: 'الخطوط (النوع والحجم والسُمك)', icon: '🔤', col: 0 },
-  { key: 'entry', title: 'الشاشة الافتتاحية', icon: '🖼️', col: 0 },
-  { key: 'loginBg', title: 'خلفية شاشة الدخول', icon: '🌄', col: 1 },
-  { key: 'social', title: 'روابط التواصل الاجتماعي', icon: '🔗', col: 1 },
-  { key: 'ornament', title: 'الزخرفة', icon: '✨', col: 1 },
-  { key: 'menus', title: 'إعدادات قوائم البرنامج (الأحجام والأزرار)', icon: '📐', col: 2 },
+export const ENTRY_CARDS: { key: EntryCard; title: string; col: 0 | 1 | 2 }[] = [
+  { key: 'fonts', title: 'الخطوط (النوع والحجم والسُمك)', col: 0 },
+  { key: 'entry', title: 'الشاشة الافتتاحية', col: 0 },
+  { key: 'loginBg', title: 'خلفية شاشة الدخول', col: 1 },
+  { key: 'social', title: 'روابط التواصل الاجتماعي', col: 1 },
+  { key: 'ornament', title: 'الزخرفة', col: 1 },
+  { key: 'menus', title: 'إعدادات قوائم البرنامج (الأحجام والأزرار)', col: 2 },
 ];
 
 export const TEXT = {

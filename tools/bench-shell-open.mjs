@@ -1,0 +1,82 @@
+// Benchmark: from navigation to the working screen with a given business document, in Chromium.
+// The document is put into a fresh data root as state.json, so the host's test server hands it to
+// the page exactly as the program does at start. Prints the times; fails only when the page never
+// shows the working screen.
+//
+//   node tools/bench-shell-open.mjs <document.json> [runs]
+//
+// Needs build/varnokest-serve (make build) and app/dist (or APP_DIST).
+import { spawn } from 'node:child_process';
+import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve, dirname } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, '..');
+const { chromium } = await import(join(repo, 'app/node_modules/playwright-core/index.mjs'));
+
+const file = process.argv[2];
+const runs = Number(process.argv[3] || 3);
+if (!file) {
+  console.error('usage: node tools/bench-shell-open.mjs <document.json> [runs]');
+  process.exit(2);
+}
+const doc = JSON.parse(readFileSync(file, 'utf8'));
+const port = Number(process.env.BENCH_PORT || 47911);
+const app = resolve(process.env.APP_DIST || join(repo, 'app/dist'));
+
+/** One run on a fresh data root and browser profile: ms from navigation start to splash and screen. */
+async function once(skip) {
+  const root = mkdtempSync(join(tmpdir(), 'kest-bench-'));
+  mkdirSync(join(root, 'data'), { recursive: true });
+  const d = { ...doc, entry: { ...(doc.entry || {}), skip, mute: true } };
+  writeFileSync(join(root, 'data', 'state.json'), JSON.stringify(d));
+  const server = spawn(join(repo, 'build/varnokest-serve'), ['--port', String(port), '--root', root, '--app', app], {
+    stdio: 'ignore',
+  });
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
+  });
+  try {
+    for (let i = 0; i < 50; i++) {
+      try {
+        if ((await fetch(`http://127.0.0.1:${port}/__kest`)).ok) break;
+      } catch {
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    }
+    const page = await browser.newPage({ viewport: { width: 1440, height: 940 } });
+    await page.addInitScript(() => {
+      const w = window;
+      new MutationObserver(() => {
+        if (!w.__tSplash && document.querySelector('.bsm')) w.__tSplash = performance.now();
+        if (!w.__tWork && document.querySelector('.fa-topbar')) w.__tWork = performance.now();
+      }).observe(document, { childList: true, subtree: true });
+    });
+    await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: 'commit', timeout: 60_000 });
+    await page.waitForSelector('.fa-topbar', { timeout: 60_000 });
+    return await page.evaluate(() => ({ splash: window.__tSplash ?? null, work: window.__tWork }));
+  } finally {
+    await browser.close();
+    server.kill();
+    rmSync(root, { recursive: true, force: true });
+  }
+}
+
+const fmt = (xs) => xs.map((x) => x.toFixed(0)).join(' / ');
+const direct = [];
+const viaSplash = [];
+const splash = [];
+for (let i = 0; i < runs; i++) {
+  direct.push((await once(true)).work);
+  const s = await once(false);
+  splash.push(s.splash);
+  viaSplash.push(s.work);
+}
+const mb = (Buffer.byteLength(JSON.stringify(doc)) / 1e6).toFixed(1);
+console.log(`shell: document ${mb} MB, ${runs} runs, ms from navigation start`);
+console.log(`  to the working screen (entry splash off):     ${fmt(direct)}  (best ${Math.min(...direct).toFixed(0)})`);
+console.log(`  to the entry splash:                          ${fmt(splash)}`);
+console.log(`  to the working screen through the auto-entry: ${fmt(viaSplash)}`);
