@@ -45,7 +45,7 @@ export function DesignPanel({ doc, up, role }: SectionProps) {
           <button
             key={name}
             type="button"
-            class={'fa-btn fa-skinbtn' + (doc.invtpl != null && skin === i + 1 ? ' on' : '')}
+            class={'fa-btn fa-skinbtn' + (doc.invtpl != null && skin === i + 1 ? ' on' : ' fa-ghost')}
             title={name}
             disabled={role !== 'owner'}
             onClick={() => up(setSkin(i + 1))}
