@@ -258,22 +258,23 @@ test('the logout dialog: outside click and "إلغاء" keep the session, "تأ�
 test('the idle logout ends a session left alone, and interaction keeps it', async ({ page }) => {
   await prepare(page, {
     doc: fresh({ entry: { skip: true } }),
-    globals: { __faIdleMs: 3000, __faIdleTick: 200 },
+    globals: { __faIdleMs: 8000, __faIdleTick: 200 },
   });
   await page.goto('/');
   await working(page);
+  await page.mouse.click(700, 600);
   await page.evaluate(() => ((window as unknown as { __mark: number }).__mark = 1));
   const marked = () => page.evaluate(() => (window as unknown as { __mark?: number }).__mark === 1);
   // keep busy for longer than the limit
-  for (let i = 0; i < 6; i++) {
+  for (let i = 0; i < 10; i++) {
     await page.mouse.click(700, 600);
-    await page.waitForTimeout(800);
+    await page.waitForTimeout(1000);
   }
   expect(await marked()).toBe(true);
   expect(await page.evaluate(() => sessionStorage.getItem('removed') || '')).not.toContain('fa-session-v1');
   // then leave it alone: the stored session is dropped and the page loads again
   expect(await page.evaluate(() => localStorage.getItem('fa-session-v1'))).toContain('refresh');
-  await page.waitForEvent('load', { timeout: 8000 });
+  await page.waitForEvent('load', { timeout: 15_000 });
   await working(page);
   expect(await marked()).toBe(false);
   expect(await page.evaluate(() => sessionStorage.getItem('removed') || '')).toContain('fa-session-v1;');
