@@ -5,7 +5,7 @@ import { useState } from 'preact/hooks';
 import { codeText } from '../../core/digits';
 import type { Rec } from '../../core/doc';
 import { mayChangeDiscounts, mayChangePrices } from '../../core/guard';
-import { invTabName } from '../../core/invlist';
+import { factoryTemplate, invTabName } from '../../core/invlist';
 import { fmtNum } from '../../core/money';
 import {
   checkCode,
@@ -531,6 +531,15 @@ export function PartyCard({
         ];
   // panes stay mounted while hidden, so what was typed in them survives switching tabs
   const show = (k: PaneKey) => ({ style: pane === k ? undefined : 'display:none' });
+  if (kind === 'customers' && factoryTemplate(props.doc) === 'zilaf')
+    // delivery-note factories: the details pane alone, no tabs
+    return (
+      <div class="fa-pcard">
+        {!party.arch && <LinkBox kind={kind} party={party} doc={props.doc} up={props.up} />}
+        <DetailsPane kind={kind} party={party} props={props} />
+        <CustomerInvoices kind={kind} party={party} props={props} />
+      </div>
+    );
   return (
     <div class="fa-pcard">
       {!party.arch && <LinkBox kind={kind} party={party} doc={props.doc} up={props.up} />}

@@ -50,6 +50,17 @@ export function TierSelect(props: {
   );
 }
 
+/** Enter in an entry form moves to the next empty, writable box after the one typed in. */
+export function nextOnEnter(e: KeyboardEvent) {
+  if (e.key !== 'Enter' || !(e.target instanceof HTMLInputElement)) return;
+  const boxes = [...(e.currentTarget as HTMLElement).querySelectorAll<HTMLInputElement>('input')];
+  const next = boxes.slice(boxes.indexOf(e.target) + 1).find((b) => !b.value && !b.readOnly && !b.disabled);
+  if (next) {
+    e.preventDefault();
+    next.focus();
+  }
+}
+
 function AddRow({ kind, props }: { kind: PartyKind; props: SectionProps }) {
   const [name, setName] = useState('');
   const [phone, setPhone] = useState('');
@@ -65,13 +76,12 @@ function AddRow({ kind, props }: { kind: PartyKind; props: SectionProps }) {
     setTier(4);
   };
   return (
-    <div class="fa-card fa-padd no-print">
+    <div class="fa-card fa-padd no-print" onKeyDown={nextOnEnter}>
       <input
         class="fa-in fa-padd-name"
         placeholder={PT.namePh[kind]}
         value={name}
         onInput={(e) => setName(e.currentTarget.value)}
-        onKeyDown={(e) => e.key === 'Enter' && add()}
       />
       <input
         class="fa-in fa-padd-phone"
