@@ -176,14 +176,14 @@ function pendingMdisc(r: Rec): boolean {
 
 /** Lines of the automatic monthly discounts not yet acknowledged and not undone. */
 export function mdiscLines(doc: Doc): NoticeLine[] {
+  const pending = coll<Rec>(doc, 'mdisc').filter(pendingMdisc);
+  if (!pending.length) return [];
   const names = new Map(coll<Rec>(doc, 'customers').map((c) => [c.id, c.name]));
-  return coll<Rec>(doc, 'mdisc')
-    .filter(pendingMdisc)
-    .map((r) => ({
-      text:
-        String(names.get(r.custId as number) ?? '') + ' · ' + String(r.month ?? '') + ' · ' + r.pct + '% = ',
-      bold: fmtMoney(Number(r.amount) || 0),
-    }));
+  return pending.map((r) => ({
+    text:
+      String(names.get(r.custId as number) ?? '') + ' · ' + String(r.month ?? '') + ' · ' + r.pct + '% = ',
+    bold: fmtMoney(Number(r.amount) || 0),
+  }));
 }
 
 /** Whether a role is shown the correction notices (and runs the load-time corrections). */
