@@ -1,0 +1,83 @@
+// @vitest-environment jsdom
+import { render } from 'preact';
+import { act } from 'preact/test-utils';
+import { afterEach, describe, expect, it } from 'vitest';
+import { emptyDoc, type Doc } from '../../core/doc';
+import { StatementScreen } from './Statement';
+
+const line = (qty: number, price: number) => ({
+  dens: 'x',
+  qty,
+  w: 0,
+  l: 0,
+  h: 0,
+  price,
+  disc: 0,
+  u: 'قطعة',
+});
+const DOC: Doc = {
+  ...emptyDoc(),
+  customers: [
+    { id: 1, name: 'حسن', code: 12, link: 5, phone: '010' },
+    { id: 2, name: 'قديم', code: 3, arch: true },
+  ],
+  suppliers: [{ id: 5, name: 'حسن', opening: 400, link: 1 }],
+  payouts: [{ id: 6, suppId: 5, amount: 100, date: '2026-01-03' }],
+  invoices: [{ id: 7, no: 9, custId: 1, date: '2026-01-05', lines: [line(1, 1000)], down: 0, note: 'مخزن' }],
+};
+
+function mount() {
+  const box = document.createElement('div');
+  document.body.append(box);
+  act(() =>
+    render(
+      <StatementScreen kind="customers" props={{ doc: DOC, up: () => {}, role: 'owner', user: '' }} />,
+      box,
+    ),
+  );
+  const $ = (sel: string) => box.querySelector<HTMLInputElement>(sel)!;
+  const fire = (el: HTMLInputElement, v: string | boolean, ev = 'input') =>
+    act(() => {
+      if (typeof v === 'boolean') el.checked = v;
+      else el.value = v;
+      el.dispatchEvent(new Event(ev, { bubbles: true }));
+    });
+  const cells = () =>
+    [...box.querySelectorAll('tbody tr')].map((tr) =>
+      [...tr.querySelectorAll('td')].map((td) => td.textContent),
+    );
+  return { box, $, fire, cells };
+}
+
+afterEach(() => {
+  document.body.innerHTML = '';
+});
+
+describe('statement screen', () => {
+  it('the code box finds archived customers too and the select marks them', () => {
+    const s = mount();
+    const options = [...s.box.querySelectorAll('.fa-st-party option')].map((o) => o.textContent);
+    expect(options).toEqual(['اختر العميل...', '12 · حسن', '3 · قديم (مؤرشف)']);
+    s.fire(s.$('.fa-st-code'), '٣');
+    expect(s.$('.fa-sx-title').textContent).toBe('كشف حساب 3 - قديم');
+    s.fire(s.$('.fa-st-code'), '39');
+    expect(s.box.querySelector('.fa-st-card')).toBeNull();
+    expect(s.$('.fa-st-code').value).toBe('39');
+  });
+
+  it('a linked customer is merged until the switch is turned off', () => {
+    const s = mount();
+    s.fire(s.$('.fa-st-code'), '12');
+    expect(s.$('.fa-st-merge').textContent).toBe(' دمج حساب المورد «حسن» في الكشف (الصافي)');
+    expect(s.$('.fa-sx-title').textContent).toBe('كشف حساب 12 - حسن (صافي مع المورد)');
+    expect(s.cells()).toEqual([
+      ['2026-01-03', 'مورد: رصيد افتتاحي', '', '', '400', '-400'],
+      ['2026-01-03', 'مورد: سداد من الخزنة', '', '100', '', '-300'],
+      ['2026-01-05', 'فاتورة - مخزن', '9', '1,000', '', '700'],
+    ]);
+    s.fire(s.$('.fa-st-merge input'), false, 'change');
+    expect(s.$('.fa-sx-title').textContent).toBe('كشف حساب 12 - حسن');
+    expect(s.cells()).toEqual([['2026-01-05', 'فاتورة - مخزن', '9', '1,000', '', '1,000']]);
+    expect(s.$('.fa-sx-ba').textContent).toBe('1,000 ج.م');
+  });
+});
