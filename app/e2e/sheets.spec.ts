@@ -200,11 +200,67 @@ test('renaming a tab renames its old invoices in the list and on the sheet', asy
   await expect(page.locator('.fa-sheet .fa-sh-top')).toContainText('فاتورة مراتب');
 });
 
+test('a tab logo picked in the design settings shows on the sheets of that tab only', async ({ page }) => {
+  const doc = {
+    ...base,
+    stabs: { f: true },
+    invoices: [...base.invoices, { ...base.invoices[0], id: 13, no: 3001, ser: 'f' }],
+  };
+  await open(page, doc);
+  await page.locator('.fa-tabrow').getByText('الإعدادات', { exact: true }).click();
+  await page.locator('.fa-subnav').getByText('شكل الفاتورة', { exact: true }).click();
+  const row = page.locator('.fa-tl-row[data-tab="f"]');
+  await row.locator('input[type="file"]').setInputFiles('public/icon-192.png');
+  await expect(row.locator('img')).toHaveAttribute('src', /^data:image\/png/);
+  await expect(row.locator('.fa-tl-pick')).toContainText('تغيير اللوجو');
+
+  await page.locator('.fa-tabrow').getByText('العملاء', { exact: true }).click();
+  const withLogo = await sheetOf(page, '3001', '.fa-sheet');
+  await expect(withLogo.locator('.fa-caplogo')).toHaveAttribute('src', /^data:image\/png/);
+  await page.getByRole('button', { name: '↩ رجوع لكشف الفواتير' }).click();
+  await search(page, '2001');
+  await expect(listRows(page)).toHaveCount(1);
+  await expect(listRows(page).first()).toContainText('2001');
+  await listRows(page).first().click();
+  await expect(page.locator('.fa-inv .fa-sheet .fa-caplogo')).toHaveCount(0);
+  await expect(page.locator('.fa-inv .fa-sheet .fa-cap')).toHaveText('مصنع الاختبار للإسفنج');
+
+  await page.locator('.fa-tabrow').getByText('الإعدادات', { exact: true }).click();
+  await page.locator('.fa-subnav').getByText('شكل الفاتورة', { exact: true }).click();
+  await row.getByRole('button', { name: 'إزالة' }).click();
+  await expect(row.locator('img')).toHaveCount(0);
+  await expect
+    .poll(async () => ((await saved(page)) as unknown as { brand: object }).brand)
+    .toEqual(base.brand);
+});
+
+test('a long list shows one page of rows at a time', async ({ page }) => {
+  const invoices = Array.from({ length: 250 }, (_, i) => ({
+    ...base.invoices[0],
+    id: 1000 + i,
+    no: 5001 + i,
+  }));
+  await open(page, { ...base, next: 2000, invoices });
+  await subTab(page, 'الفواتير السابقة');
+  await expect(listRows(page)).toHaveCount(100);
+  await expect(listRows(page).first()).toContainText('5250');
+  await expect(page.locator('.fa-pager')).toContainText('صفحة 1 من 3 · 250 فاتورة');
+  await expect(page.locator('table.fa-reptb tfoot')).toContainText('الإجمالي (250 فاتورة)');
+  await page.getByRole('button', { name: 'التالي ›' }).click();
+  await page.getByRole('button', { name: 'التالي ›' }).click();
+  await expect(listRows(page)).toHaveCount(50);
+  await expect(listRows(page).last()).toContainText('5001');
+  // a filter goes back to the first page
+  await search(page, '51');
+  await expect(page.locator('.fa-pager')).toContainText('صفحة 1 من 2');
+});
+
 /** Opens invoice 2003 (or the given number) from the list and returns its sheet. */
 async function sheetOf(page: Page, no: string, cls: string): Promise<Locator> {
   await subTab(page, 'الفواتير السابقة');
   await search(page, no);
   await expect(listRows(page)).toHaveCount(1);
+  await expect(listRows(page).first()).toContainText(no);
   await listRows(page).first().click();
   const sheet = page.locator('.fa-inv ' + cls);
   await expect(sheet).toBeVisible();
