@@ -7,7 +7,7 @@
 // own figure is cached on the record object itself, which an edit keeps when the invoice is unchanged.
 import type { Doc, Rec } from './doc';
 import { coll, displayCode } from './doc';
-import { invoiceTotals } from './invoice';
+import { invTotal } from './statement';
 import { num, type EditorForm, type Series } from './editor';
 
 /** A one-slot memo keyed on the identity of a few inputs. */
@@ -64,22 +64,6 @@ export function quoteNo(doc: Doc): number {
 // ---------------------------------------------------------------------------------------------
 // Balances
 
-const totalCache = new WeakMap<Rec, number>();
-
-/** An invoice's total, computed once per invoice record. */
-export function cachedTotal(inv: Rec): number {
-  let t = totalCache.get(inv);
-  if (t === undefined) {
-    try {
-      t = invoiceTotals(inv).total;
-    } catch {
-      t = 0;
-    }
-    totalCache.set(inv, t);
-  }
-  return t;
-}
-
 const add = (m: Map<number, number>, id: unknown, v: number) => {
   if (typeof id !== 'number') return;
   m.set(id, (m.get(id) ?? 0) + v);
@@ -93,55 +77,66 @@ const receiptsByInvoice = memo((receipts: Rec[]): Map<number, number> => {
 
 /** What is still owed on an invoice: its total − its down payment − the receipts tied to it. */
 export function invoiceOpen(inv: Rec, receipts: Map<number, number>): number {
-  return cachedTotal(inv) - num(inv.down) - (receipts.get(inv.id) ?? 0);
+  return invTotal(inv) - num(inv.down) - (receipts.get(inv.id) ?? 0);
 }
 
 function statementEntries(m: Map<number, number>, xst: Rec[], kind: string): void {
   for (const x of xst) if (x.kind === kind) add(m, x.pid, num(x.debit) - num(x.credit));
 }
 
-const customerTable = memo(
-  (customers: Rec[], invoices: Rec[], receipts: Rec[], cashbook: Rec[], mdisc: Rec[], xst: Rec[]) => {
-    const m = new Map<number, number>();
-    for (const c of customers) add(m, c.id, num(c.opening));
-    const paid = receiptsByInvoice(receipts);
-    for (const inv of invoices) add(m, inv.custId, invoiceOpen(inv, paid));
-    for (const row of cashbook) if (row.kind === 'in') add(m, row.custId, -num(row.amount));
-    for (const d of mdisc) if (!d.void) add(m, d.custId, -num(d.amount));
-    statementEntries(m, xst, 'customers');
-    return m;
-  },
-);
+// Each part of a balance is kept apart, so that an edit of the parties themselves (a phone, an
+// opening balance) does not walk the invoices again.
+const openByCustomer = memo((invoices: Rec[], receipts: Rec[]) => {
+  const m = new Map<number, number>();
+  const paid = receiptsByInvoice(receipts);
+  for (const inv of invoices) add(m, inv.custId, invoiceOpen(inv, paid));
+  return m;
+});
 
-const supplierTable = memo(
-  (suppliers: Rec[], purchases: Rec[], payouts: Rec[], cashbook: Rec[], xst: Rec[]) => {
-    const m = new Map<number, number>();
-    for (const s of suppliers) add(m, s.id, num(s.opening));
-    for (const p of purchases) add(m, p.suppId, num(p.amount) - num(p.paid));
-    for (const p of payouts) add(m, p.suppId, -num(p.amount));
-    for (const row of cashbook) if (row.kind === 'out') add(m, row.suppId, -num(row.amount));
-    statementEntries(m, xst, 'suppliers');
-    return m;
-  },
+const customerCredits = memo((cashbook: Rec[], mdisc: Rec[], xst: Rec[]) => {
+  const m = new Map<number, number>();
+  for (const row of cashbook) if (row.kind === 'in') add(m, row.custId, -num(row.amount));
+  for (const d of mdisc) if (!d.void) add(m, d.custId, -num(d.amount));
+  statementEntries(m, xst, 'customers');
+  return m;
+});
+
+const supplierMoves = memo((purchases: Rec[], payouts: Rec[], cashbook: Rec[], xst: Rec[]) => {
+  const m = new Map<number, number>();
+  for (const p of purchases) add(m, p.suppId, num(p.amount) - num(p.paid));
+  for (const p of payouts) add(m, p.suppId, -num(p.amount));
+  for (const row of cashbook) if (row.kind === 'out') add(m, row.suppId, -num(row.amount));
+  statementEntries(m, xst, 'suppliers');
+  return m;
+});
+
+function table(parties: Rec[], parts: Map<number, number>[]): Map<number, number> {
+  const m = new Map<number, number>();
+  for (const p of parties) {
+    if (typeof p.id !== 'number') continue;
+    let v = num(p.opening);
+    for (const part of parts) v += part.get(p.id) ?? 0;
+    m.set(p.id, v);
+  }
+  return m;
+}
+
+const customerTable = memo((customers: Rec[], open: Map<number, number>, credits: Map<number, number>) =>
+  table(customers, [open, credits]),
 );
+const supplierTable = memo((suppliers: Rec[], moves: Map<number, number>) => table(suppliers, [moves]));
 
 /** Own balances of all customers or all suppliers by id (positive: the customer owes / we owe the supplier). */
 export function balances(doc: Doc, kind: 'customers' | 'suppliers'): Map<number, number> {
   if (kind === 'customers')
     return customerTable(
       coll(doc, 'customers'),
-      coll(doc, 'invoices'),
-      coll(doc, 'receipts'),
-      coll(doc, 'cashbook'),
-      coll(doc, 'mdisc'),
-      coll(doc, 'xst'),
+      openByCustomer(coll(doc, 'invoices'), coll(doc, 'receipts')),
+      customerCredits(coll(doc, 'cashbook'), coll(doc, 'mdisc'), coll(doc, 'xst')),
     );
   return supplierTable(
     coll(doc, 'suppliers'),
-    coll(doc, 'purchases'),
-    coll(doc, 'payouts'),
-    coll(doc, 'cashbook'),
-    coll(doc, 'xst'),
+    supplierMoves(coll(doc, 'purchases'), coll(doc, 'payouts'), coll(doc, 'cashbook'), coll(doc, 'xst')),
   );
 }
 
