@@ -5,9 +5,11 @@ import {
   dmyShort,
   hdSheet,
   layoutOf,
+  setTemplate,
   sheetLogo,
   skinTitle,
   stdSheet,
+  templateOptions,
   weekday,
   ysSheet,
 } from './sheet';
@@ -240,5 +242,18 @@ describe('dates', () => {
     ['', '', '', ''],
   ])('%s', (d, short, long, day) => {
     expect([dmyShort(d), dmyLong(d), weekday(d)]).toEqual([short, long, day]);
+  });
+});
+
+describe('invoice template setting', () => {
+  it('offers the third template only while it is stored', () => {
+    expect(templateOptions('').map((o) => o.label)).toEqual(['القالب القياسي', 'قالب الدوفاني']);
+    expect(templateOptions('zilaf').map((o) => o.value)).toEqual(['', 'dovani', 'zilaf']);
+  });
+
+  it('stores the choice in the brand and the standard one as nothing', () => {
+    const d = setTemplate('dovani')(docWith({ brand: { name: 'م' } }));
+    expect(d.brand).toEqual({ name: 'م', template: 'dovani' });
+    expect(setTemplate('')(d).brand).toEqual({ name: 'م' });
   });
 });

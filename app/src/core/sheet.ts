@@ -325,3 +325,23 @@ export function letterhead(
   const sub = brand ? (typeof brand.sub === 'string' ? brand.sub : '') : fallbackSub;
   return { name, sub };
 }
+
+/** The choices of the factory's invoice template; the third one only while it is already stored. */
+export function templateOptions(stored: string): { value: string; label: string }[] {
+  const out = [
+    { value: '', label: 'القالب القياسي' },
+    { value: 'dovani', label: 'قالب الدوفاني' },
+  ];
+  if (stored === 'zilaf') out.push({ value: 'zilaf', label: 'قالب زيلاف' });
+  return out;
+}
+
+/** Stores the factory's invoice template in `brand`; the standard template stores nothing. */
+export function setTemplate(value: string): (doc: Doc) => Doc {
+  return (doc) => {
+    const brand = { ...obj(doc.brand) };
+    if (value) brand.template = value;
+    else delete brand.template;
+    return { ...doc, brand };
+  };
+}
