@@ -14,6 +14,7 @@ import {
   emptyForm,
   emptyLine,
   formFromRecord,
+  formInvoice,
   formParty,
   formTotals,
   payAmount,
@@ -41,6 +42,7 @@ import { LineRow } from './LineRow';
 import { PartyBox } from './PartyBox';
 import { getParked, park, discardParked } from './parked';
 import { onEnter } from './keys';
+import { PROFIT_BOX } from './open';
 import { T } from './texts';
 import './editor.css';
 
@@ -440,6 +442,10 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
           />
         )}
       </div>
+
+      {mode === 'sale' && PROFIT_BOX.box && (
+        <PROFIT_BOX.box doc={doc} inv={formInvoice(form, types, tpl)} role={role} user={user} />
+      )}
 
       <Summary mode={mode} vol={totals.vol} total={totals.total} prev={prev} paid={paid} account={account} />
 

@@ -12,9 +12,10 @@
 // ('purchases', id) for a new supplier invoice, so the sections can open the saved record's card.
 // After a new purchase the supplier tab switches the section to "list" (when registered); the list
 // opens the purchase it gets from takeSaved('purchases') when it mounts.
-// A section that shows the saved invoice's card itself registers it in SAVED_CARD.
+// A section that shows the saved invoice's card itself registers it in SAVED_CARD; the invoice
+// profit box of a sales invoice being written is drawn from PROFIT_BOX when registered.
 import type { ComponentType } from 'preact';
-import type { Doc } from '../../core/doc';
+import type { Doc, Rec } from '../../core/doc';
 import { coll } from '../../core/doc';
 import type { SectionProps } from '../sections';
 import { getState } from '../../data/store';
@@ -74,6 +75,11 @@ export function takeSaved(key: 'invoices' | 'purchases'): number | null {
   lastSaved.delete(key);
   return id ?? null;
 }
+
+/** The invoice profit box of a sales invoice being written, when the profit screen provides one. */
+export const PROFIT_BOX: {
+  box?: ComponentType<{ doc: Doc; inv: Rec; role: string; user: string }>;
+} = {};
 
 /** The card of a just-saved sales invoice, when the invoice list provides one. */
 export const SAVED_CARD: {
