@@ -1,6 +1,8 @@
 // The item table of the price list: one row per item type, every cell saved at once, and the row
 // that adds a type.
-import { useState } from 'preact/hooks';
+import { Component } from 'preact';
+import { useCallback, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import type { RefObject } from 'preact';
 import type { Edit } from '../../core/doc';
 import {
   RETAIL,
@@ -80,6 +82,8 @@ function UnitSelect(props: { value: string | undefined; onChange: (unit: string)
   );
 }
 
+const COLS = ['c-del', 'c-code', 'c-name', 'c-cat', 'c-unit', 'c-buy', ...TIER_ORDER.map(() => 'c-tier')];
+
 function Head() {
   return (
     <thead>
@@ -115,9 +119,30 @@ function Head() {
   );
 }
 
-function Row(
-  props: TableProps & { t: ItemType; armed: boolean; onDelete: () => void; hold: (on: boolean) => void },
-) {
+interface RowProps {
+  t: ItemType;
+  cats: Category[];
+  up: (e: Edit) => void;
+  prices: boolean;
+  zilaf: boolean;
+  armed: boolean;
+  onDelete: (id: number) => void;
+  hold: (on: boolean) => void;
+}
+
+// Rows render again only when their props change: an edit shares unchanged records, so on a typed
+// cell only that row is diffed.
+class Row extends Component<RowProps> {
+  override shouldComponentUpdate(next: RowProps): boolean {
+    const prev = this.props as unknown as Record<string, unknown>;
+    return Object.keys(next).some((k) => prev[k] !== (next as unknown as Record<string, unknown>)[k]);
+  }
+  override render() {
+    return <RowView {...this.props} />;
+  }
+}
+
+function RowView(props: RowProps) {
   const { t, up, prices, zilaf } = props;
   const lock = prices ? undefined : TEXT.noPriceRight;
   const retail = tierCell(t, RETAIL);
@@ -128,7 +153,7 @@ function Row(
           type="button"
           class={'it-rowdel' + (props.armed ? ' sure' : '')}
           title={TEXT.deleteType}
-          onClick={props.onDelete}
+          onClick={() => props.onDelete(t.id)}
         >
           {props.armed ? TEXT.armed : TEXT.deleteMark}
         </button>
@@ -270,31 +295,90 @@ function AddRow(props: TableProps) {
   );
 }
 
+/** Lists longer than this render only the rows near the window (plus spacers), so the DOM stays small. */
+const WINDOW_FROM = 80;
+const BUFFER = 20;
+const ROW_H = 35;
+
+/** The range of rows [from, to) to render for a list of `count` rows in `body`, following the page's scrolling. */
+function useRowWindow(count: number, body: RefObject<HTMLTableSectionElement>) {
+  const [range, setRange] = useState<[number, number]>([0, 60]);
+  const rowH = useRef(ROW_H);
+  useLayoutEffect(() => {
+    if (count <= WINDOW_FROM) return;
+    const update = () => {
+      const el = body.current;
+      if (!el) return;
+      const row = el.querySelector('tr[data-id]');
+      const h = row ? row.getBoundingClientRect().height : 0;
+      if (h > 0) rowH.current = h;
+      const top = el.getBoundingClientRect().top;
+      const from = Math.max(0, Math.floor(-top / rowH.current) - BUFFER);
+      const to = Math.max(from, Math.ceil((window.innerHeight - top) / rowH.current) + BUFFER);
+      setRange((r) => (r[0] === from && r[1] === to ? r : [from, to]));
+    };
+    update();
+    window.addEventListener('scroll', update, { capture: true, passive: true });
+    window.addEventListener('resize', update);
+    return () => {
+      window.removeEventListener('scroll', update, { capture: true });
+      window.removeEventListener('resize', update);
+    };
+  }, [count]);
+  if (count <= WINDOW_FROM) return { from: 0, to: count, rowH: rowH.current };
+  const to = Math.min(count, range[1]);
+  return { from: Math.min(range[0], to), to, rowH: rowH.current };
+}
+
 export function ItemTable(props: TableProps) {
+  const body = useRef<HTMLTableSectionElement>(null);
   const [armed, press] = useArm();
+  const upRef = useRef(props.up);
+  upRef.current = props.up;
+  const onDelete = useCallback(
+    (id: number) => press('type' + id, () => upRef.current(deleteType(id))),
+    [press],
+  );
   // While a code is being typed the rows keep their order, so the row does not jump under the caret.
   const [held, setHeld] = useState<number[] | null>(null);
   const sorted = sortTypes(props.types);
+  const sortedRef = useRef(sorted);
+  sortedRef.current = sorted;
+  const hold = useCallback((on: boolean) => setHeld(on ? sortedRef.current.map((x) => x.id) : null), []);
   let rows = sorted;
   if (held) {
     const byId = new Map(props.types.map((t) => [t.id, t]));
     const kept = held.flatMap((id) => byId.get(id) ?? []);
     rows = [...kept, ...sorted.filter((t) => !held.includes(t.id))];
   }
+  const win = useRowWindow(rows.length, body);
+  const shown = rows.slice(win.from, win.to);
   return (
-    <table class="fa-itt">
+    <table class={'fa-itt' + (props.zilaf ? ' zilaf' : '')}>
+      <colgroup>
+        {COLS.map((c, i) => (
+          <col key={i} class={c} />
+        ))}
+      </colgroup>
       <Head />
-      <tbody>
-        {rows.map((t) => (
+      <tbody ref={body}>
+        {win.from > 0 && <tr class="it-pad" style={{ height: win.from * win.rowH + 'px' }} />}
+        {shown.map((t) => (
           <Row
             key={t.id}
-            {...props}
             t={t}
+            cats={props.cats}
+            up={props.up}
+            prices={props.prices}
+            zilaf={props.zilaf}
             armed={armed === 'type' + t.id}
-            onDelete={() => press('type' + t.id, () => props.up(deleteType(t.id)))}
-            hold={(on) => setHeld(on ? sorted.map((x) => x.id) : null)}
+            onDelete={onDelete}
+            hold={hold}
           />
         ))}
+        {win.to < rows.length && (
+          <tr class="it-pad" style={{ height: (rows.length - win.to) * win.rowH + 'px' }} />
+        )}
         <AddRow {...props} />
       </tbody>
     </table>
