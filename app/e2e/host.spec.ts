@@ -1,0 +1,309 @@
+import { expect, test, type Page } from '@playwright/test';
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+// The host's web server and its start-up script in Chromium. Each test group starts its own
+// server (build/varnokest-serve, the program's server without the window) on a data root of its
+// own, so that the start document and state.json are the test's. Ports 47990..47999.
+// The start-up script's own behaviour is shown on a bare start page, so that the application's
+// own saves do not mix with the test's writes; the start page tests use the built application.
+
+const KEY = 'fa-off-varno-eg-data';
+const DIST = process.env.E2E_DIST || 'dist';
+
+type Server = { url: string; root: string; proc: ChildProcess };
+
+async function startServer(opts: { state?: string; bare?: boolean } = {}): Promise<Server> {
+  const root = mkdtempSync(join(tmpdir(), 'kest-host-e2e-'));
+  if (opts.state !== undefined) {
+    mkdirSync(join(root, 'data'), { recursive: true });
+    writeFileSync(join(root, 'data', 'state.json'), opts.state);
+  }
+  let app = DIST;
+  if (opts.bare) {
+    app = join(root, 'bare-app');
+    mkdirSync(app);
+    writeFileSync(
+      join(app, 'index.html'),
+      '<!doctype html><html><head><title>t</title></head><body></body></html>',
+    );
+  }
+  for (let port = 47990; port <= 47999; port++) {
+    const proc = spawn('../build/varnokest-serve', ['--port', String(port), '--root', root, '--app', app]);
+    const url = await new Promise<string | null>((resolve) => {
+      proc.stdout!.once('data', (d: Buffer) => resolve(d.toString().trim()));
+      proc.once('exit', () => resolve(null));
+    });
+    if (url) return { url, root, proc };
+  }
+  throw new Error('no free port for the test server');
+}
+
+function stopServer(s: Server) {
+  s.proc.kill('SIGTERM');
+  rmSync(s.root, { recursive: true, force: true });
+}
+
+function stateFile(s: Server): string | null {
+  try {
+    return readFileSync(join(s.root, 'data', 'state.json'), 'utf8');
+  } catch {
+    return null;
+  }
+}
+
+/** Exposes kestSave, handing every text to the server's real save handler; returns the calls. */
+async function bindKestSave(page: Page, s: Server) {
+  const calls: { at: number; text: string }[] = [];
+  await page.exposeFunction('kestSave', async (text: string) => {
+    calls.push({ at: Date.now(), text });
+    const r = await fetch(s.url + '__test/save', { method: 'POST', body: text });
+    return r.text();
+  });
+  return calls;
+}
+
+test.describe('server', () => {
+  let s: Server;
+  test.beforeAll(async () => {
+    s = await startServer();
+  });
+  test.afterAll(() => stopServer(s));
+
+  test('"/" and "/index.html" are the same start page; "/__kest" is exactly kest-local', async ({
+    request,
+  }) => {
+    const root = await request.get(s.url);
+    const index = await request.get(s.url + 'index.html');
+    expect(root.status()).toBe(200);
+    expect(Buffer.compare(await root.body(), await index.body())).toBe(0);
+    expect(root.headers()['cache-control']).toBe('no-store');
+    const probe = await request.get(s.url + '__kest');
+    expect((await probe.body()).toString('latin1')).toBe('kest-local');
+    expect(probe.headers()['cache-control']).toBeUndefined();
+  });
+
+  test('the start-up script is the first element of the head and runs first', async ({ page }) => {
+    await page.goto(s.url);
+    const first = await page.evaluate(() => {
+      const el = document.head.firstElementChild!;
+      return { tag: el.tagName, id: el.id };
+    });
+    expect(first).toEqual({ tag: 'SCRIPT', id: 'fa-desk-init' });
+    expect(await page.evaluate(() => (window as any).__faDeskDoc)).toBeNull();
+  });
+});
+
+test.describe('start-up script', () => {
+  let s: Server;
+  test.beforeAll(async () => {
+    s = await startServer({ bare: true });
+  });
+  test.afterAll(() => stopServer(s));
+
+  test('three writes 200 ms apart are handed over once, about 600 ms after the third', async ({ page }) => {
+    const calls = await bindKestSave(page, s);
+    await page.goto(s.url);
+    await page.waitForTimeout(1700); // after the first push
+    const third = await page.evaluate(
+      (key) =>
+        new Promise<number>((resolve) => {
+          localStorage.setItem(key, '{"v":1}');
+          setTimeout(() => localStorage.setItem(key, '{"v":2}'), 200);
+          setTimeout(() => {
+            localStorage.setItem(key, '{"v":3}');
+            resolve(Date.now());
+          }, 400);
+        }),
+      KEY,
+    );
+    await page.waitForTimeout(1200);
+    expect(calls.map((c) => c.text)).toEqual(['{"v":3}']);
+    const delay = calls[0].at - third;
+    expect(delay).toBeGreaterThanOrEqual(580);
+    expect(delay).toBeLessThan(800);
+    expect(stateFile(s)).toBe('{"v":3}');
+  });
+
+  test('a write made before the binding exists is handed over within 400 ms of its appearing', async ({
+    page,
+  }) => {
+    await page.goto(s.url);
+    await page.evaluate((key) => localStorage.setItem(key, '{"early":true}'), KEY);
+    await page.waitForTimeout(1500); // the hand-over is retried while the binding is missing
+    const got = await page.evaluate(
+      () =>
+        new Promise<{ delay: number; text: string }>((resolve) => {
+          const since = Date.now();
+          (window as any).kestSave = (text: string) => {
+            resolve({ delay: Date.now() - since, text });
+            return Promise.resolve('ok');
+          };
+        }),
+    );
+    expect(got.text).toBe('{"early":true}');
+    expect(got.delay).toBeLessThanOrEqual(420);
+  });
+
+  test('a document local storage refuses still reaches the host through __faDeskPut', async ({ page }) => {
+    const calls = await bindKestSave(page, s);
+    await page.goto(s.url);
+    const big = await page.evaluate((key) => {
+      // Local storage nearly full (about 10 MB of UTF-16), then a document that no longer fits.
+      localStorage.setItem('fa-test-filler', 'x'.repeat(5_000_000));
+      const text = JSON.stringify({ names: 'كشف'.repeat(100_000) });
+      let refused = false;
+      try {
+        localStorage.setItem(key, text);
+      } catch {
+        refused = true; // the storage's own refusal reaches the caller
+      }
+      localStorage.removeItem('fa-test-filler');
+      (window as any).__faDeskPut(text);
+      return { refused, length: text.length };
+    }, KEY);
+    expect(big.refused).toBe(true);
+    await expect.poll(() => calls.length, { timeout: 10_000 }).toBe(1);
+    expect(calls[0].text.length).toBe(big.length);
+    expect(stateFile(s)).toBe(calls[0].text);
+  });
+
+  test('__kestClose flushes the page, hands the document over at once and says how it went', async ({
+    page,
+  }) => {
+    const calls = await bindKestSave(page, s);
+    await page.goto(s.url);
+    const results = await page.evaluate(async (key) => {
+      const w = window as any;
+      const out: string[] = [];
+      localStorage.setItem(key, '{"closing":1}');
+      out.push(await w.__kestClose()); // within the 600 ms debounce: handed over now
+      out.push(await w.__kestClose()); // nothing new
+      w.__kestFlush = () => Promise.resolve(false);
+      out.push(await w.__kestClose()); // the queue could not save
+      w.__kestFlush = () => {
+        localStorage.setItem(key, '{"closing":2}');
+        return Promise.resolve(true);
+      };
+      out.push(await w.__kestClose()); // the flush's own write is handed over
+      w.__faDeskPut('{"closing":3}');
+      w.__kestFlush = undefined;
+      out.push(await w.__kestClose());
+      return out;
+    }, KEY);
+    expect(results).toEqual(['saved', 'nothing', 'failed', 'saved', 'saved']);
+    expect(calls.map((c) => c.text)).toEqual(['{"closing":1}', '{"closing":2}', '{"closing":3}']);
+    await page.waitForTimeout(800); // the cancelled debounce hands nothing over again
+    expect(calls.length).toBe(3);
+    expect(stateFile(s)).toBe('{"closing":3}');
+  });
+
+  test('__kestClose without a binding fails', async ({ page }) => {
+    await page.goto(s.url);
+    const r = await page.evaluate(async (key) => {
+      localStorage.setItem(key, '{"x":1}');
+      return (window as any).__kestClose();
+    }, KEY);
+    expect(r).toBe('failed');
+  });
+});
+
+test.describe('start document', () => {
+  // A closing script tag and a line separator inside strings, Arabic text.
+  const DOC =
+    '{"customers":[{"id":1,"name":"أحمد </script><script>window.__broken=1</script>"}],' +
+    '"note":"a\u2028b & <c>","next":2}';
+  let s: Server;
+  test.beforeAll(async () => {
+    s = await startServer({ state: DOC, bare: true });
+  });
+  test.afterAll(() => stopServer(s));
+
+  test('is restored exactly into empty local storage and handed back', async ({ page }) => {
+    const calls = await bindKestSave(page, s);
+    await page.goto(s.url);
+    const seen = await page.evaluate((key) => {
+      const w = window as any;
+      return { stored: localStorage.getItem(key), doc: w.__faDeskDoc, broken: w.__broken };
+    }, KEY);
+    expect(seen.stored).toBe(DOC);
+    expect(seen.doc).toBe(DOC);
+    expect(seen.broken).toBeUndefined();
+    await expect.poll(() => calls.length, { timeout: 3000 }).toBe(1);
+    expect(calls[0].text).toBe(DOC);
+    expect(stateFile(s)).toBe(DOC);
+  });
+
+  test('never replaces a document local storage already holds', async ({ page }) => {
+    await page.addInitScript((key) => localStorage.setItem(key, '{"mine":true}'), KEY);
+    await page.goto(s.url);
+    expect(await page.evaluate((key) => localStorage.getItem(key), KEY)).toBe('{"mine":true}');
+  });
+});
+
+test.describe('statement PDF names', () => {
+  let s: Server;
+  test.beforeAll(async () => {
+    s = await startServer({ bare: true });
+  });
+  test.afterAll(() => stopServer(s));
+
+  const cases: { title: string | null; type?: string; name: string }[] = [
+    { title: 'كشف حساب - أحمد/علي', name: 'كشف حساب - أحمد-علي.pdf' },
+    { title: 'كشف حساب 1234 محمد السيد', name: 'كشف حساب - محمد السيد.pdf' },
+    { title: 'كشفحساب 7 سيد.. ', name: 'كشف حساب - سيد.pdf' },
+    { title: '  كشف حساب -  عميل  -\tالقاهرة ', name: 'كشف حساب - عميل - القاهرة.pdf' },
+    { title: 'كشف حساب - a:b*c?d"e<f>g|h\\i', name: 'كشف حساب - a-b-c-d-e-f-g-h-i.pdf' },
+    { title: 'كشف حساب - ' + 'س'.repeat(120), name: 'كشف حساب - ' + 'س'.repeat(90) + '.pdf' },
+    { title: 'بدون-شرطة 12', name: 'كشف حساب - بدون-شرطة.pdf' },
+    { title: 'كشف حساب - أحمد', type: 'image/png', name: 'mine.png' },
+    { title: null, name: 'mine.png' }, // no statement on the page and no earlier name
+  ];
+
+  for (const c of cases) {
+    test(`${c.title ?? '(no caption)'} ${c.type ?? ''}`, async ({ page }) => {
+      await page.goto(s.url);
+      const name = await page.evaluate(({ title, type }) => {
+        if (title !== null) {
+          const cap = document.createElement('div');
+          cap.className = 'fa-stcap fa-stx';
+          cap.innerHTML = '<span class="fa-sx-title"></span>';
+          cap.firstElementChild!.textContent = title;
+          document.body.appendChild(cap);
+        }
+        const blob = new Blob(['%PDF-1.4'], { type: type ?? 'application/pdf' });
+        const a = document.createElement('a');
+        a.href = URL.createObjectURL(blob);
+        a.download = 'mine.png';
+        a.addEventListener('click', (e) => e.preventDefault());
+        a.click();
+        return a.download;
+      }, c);
+      expect(name).toBe(c.name);
+    });
+  }
+
+  test('a later PDF without a statement keeps the name found before', async ({ page }) => {
+    await page.goto(s.url);
+    const names = await page.evaluate(() => {
+      const pdf = () => {
+        const a = document.createElement('a');
+        a.href = URL.createObjectURL(new Blob(['%PDF'], { type: 'application/pdf' }));
+        a.download = 'x.pdf';
+        a.addEventListener('click', (e) => e.preventDefault());
+        a.click();
+        return a.download;
+      };
+      const cap = document.createElement('div');
+      cap.className = 'fa-stcap fa-stx';
+      cap.innerHTML = '<b class="fa-sx-title">كشف حساب - مورد</b>';
+      document.body.appendChild(cap);
+      const first = pdf();
+      cap.remove();
+      return [first, pdf()];
+    });
+    expect(names).toEqual(['كشف حساب - مورد.pdf', 'كشف حساب - مورد.pdf']);
+  });
+});
