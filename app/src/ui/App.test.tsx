@@ -75,6 +75,15 @@ describe('which screen is shown', () => {
     expect($('.bsm')).not.toBeNull();
   });
 
+  it('a load that finishes before the screen has painted still brings the screen along', async () => {
+    act(() => render(null, root));
+    setState({ status: 'loading', doc: null });
+    render(<App />, root); // no act: effects wait for the next paint
+    setState({ status: 'ready', doc: doc({ entry: { skip: true } }) });
+    await new Promise((r) => setTimeout(r, 150));
+    expect($('.fa-topbar')).not.toBeNull();
+  });
+
   it('a PNG entry picture is drawn plain, another picture also as the background', () => {
     show({ doc: doc({ entry: { img: 'data:image/png;base64,AAAA' } }) });
     expect($('.bsm')?.className).toBe('bsm bsm-plain');

@@ -3,10 +3,11 @@
 // size, the watchers) are started here.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { loadCorrections, localDay, pageTitle, seesCorrections } from '../core/shell';
-import { up, useStore } from '../data/store';
+import { up } from '../data/store';
 import { LoginForm } from './shell/LoginForm';
 import { LoginHead } from './shell/LoginHead';
 import { publishPageOutputs } from './shell/perms';
+import { useSession } from './shell/useSession';
 import { Splash } from './shell/Splash';
 import { startPage } from './shell/start';
 import { TEXT } from './shell/texts';
@@ -18,7 +19,7 @@ function obj(v: unknown): Record<string, unknown> {
 }
 
 export function App() {
-  const s = useStore();
+  const s = useSession();
   const [, redraw] = useState(0);
   // the splash counts as dismissed only while the status stays "ready"
   const dismissed = useRef(false);
