@@ -1,6 +1,7 @@
 // The invoice list's rows, kept per document: a new document rebuilds the rows only when invoices,
-// customers, receipts or tab names changed, and reuses the totals of every invoice record that the
-// edit did not replace (edits share unchanged records).
+// customers or tab names changed, and reuses the totals of every invoice record that the edit did
+// not replace (edits share unchanged records). When only receipts changed (a payment), the paid
+// amounts are read again and the order is kept.
 import type { Doc, Rec } from '../../core/doc';
 import { invoiceTotals, type Totals } from '../../core/invoice';
 import { listRows, repayRows, type ListRow } from '../../core/invlist';
@@ -16,15 +17,32 @@ export function cachedTotals(inv: Rec): Totals {
   return t;
 }
 
-let last: { keys: unknown[]; rows: ListRow[] } | null = null;
+interface Kept {
+  invoices: unknown;
+  customers: unknown;
+  receipts: unknown;
+  stn: unknown;
+  rows: ListRow[];
+}
+let last: Kept | null = null;
+
+/** Same records in the same order (a collection copied by an edit that changed none of them). */
+function sameRecords(a: unknown, b: unknown): boolean {
+  if (a === b) return true;
+  if (!Array.isArray(a) || !Array.isArray(b) || a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
 
 /** The list rows of a document, in list order. */
 export function rowsOf(doc: Doc): ListRow[] {
-  const keys = [doc.invoices, doc.customers, doc.receipts, doc.stn];
-  if (last && last.keys.every((k, i) => k === keys[i])) return last.rows;
-  // only receipts changed (a payment was recorded): the order and the totals stay
-  const onlyReceipts = last && last.keys.every((k, i) => i === 2 || k === keys[i]);
-  const rows = onlyReceipts && last ? repayRows(last.rows, doc) : listRows(doc, cachedTotals);
-  last = { keys, rows };
+  const k = last;
+  let rows: ListRow[];
+  if (k && k.customers === doc.customers && k.stn === doc.stn && sameRecords(k.invoices, doc.invoices)) {
+    rows = k.receipts === doc.receipts ? k.rows : repayRows(k.rows, doc);
+  } else {
+    rows = listRows(doc, cachedTotals);
+  }
+  last = { invoices: doc.invoices, customers: doc.customers, receipts: doc.receipts, stn: doc.stn, rows };
   return rows;
 }
