@@ -32,7 +32,7 @@ function previewOf(doc: Doc): { doc: Doc; rec: Rec } {
   return { doc: { ...doc, customers: [cust], invoices: [rec], receipts: [] }, rec };
 }
 
-export function DesignPanel({ doc, up, role }: SectionProps) {
+export function DesignPanel({ doc, up }: SectionProps) {
   useSkinMark(doc);
   const skin = invSkin(doc);
   const pv = previewOf(doc);
@@ -47,7 +47,6 @@ export function DesignPanel({ doc, up, role }: SectionProps) {
             type="button"
             class={'fa-btn fa-skinbtn' + (doc.invtpl != null && skin === i + 1 ? ' on' : ' fa-ghost')}
             title={name}
-            disabled={role !== 'owner'}
             onClick={() => up(setSkin(i + 1))}
           >
             {String(i + 1)}
