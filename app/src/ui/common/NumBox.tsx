@@ -7,7 +7,9 @@
 // - Text that does not read as a number counts as 0, or as null when `nullable` (tier prices and
 //   other optional figures); empty text is 0 / null likewise. Never an error.
 // - `onValue` is called with the number on every change. While the box has focus it shows the text
-//   as typed ("12." stays "12."); otherwise it shows `value` (null and undefined show empty).
+//   as typed ("12." stays "12."), as long as the text still reads as `value`; when the screen sets
+//   another value meanwhile (a form cleared after Enter), the box shows that value. Otherwise it shows
+//   `value` (null and undefined show empty).
 import { useState } from 'preact/hooks';
 import { normDigits } from '../../core/digits';
 
@@ -42,9 +44,16 @@ export function readNum(text: string, nullable = false): number | null {
   return nullable ? null : 0;
 }
 
+function sameNum(read: number | null, value: number | null | undefined, nullable = false): boolean {
+  const v = value === undefined || value === null ? (nullable ? null : 0) : value;
+  return read === v;
+}
+
 export function NumBox(props: NumBoxProps) {
   const [typed, setTyped] = useState<string | null>(null);
-  const shown = typed ?? (props.value === null || props.value === undefined ? '' : String(props.value));
+  const fromValue = props.value === null || props.value === undefined ? '' : String(props.value);
+  const typedHolds = typed !== null && sameNum(readNum(typed, props.nullable), props.value, props.nullable);
+  const shown = typedHolds ? typed : fromValue;
   return (
     <input
       type="text"
