@@ -177,7 +177,7 @@ test('an invoice on A4 portrait prints as one page holding only the sheet', asyn
       buttons: document.querySelectorAll('#fa-printroot .fa-printbtn').length,
     };
   });
-  expect(sheet).toEqual({ min: '281mm', buttons: 0 });
+  expect(sheet).toEqual({ min: '268mm', buttons: 0 });
 
   const pages = await pdf(page, 'invoice-a4');
   expect(pages).toHaveLength(1);

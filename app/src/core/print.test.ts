@@ -75,8 +75,8 @@ describe('printable width and narrow paper', () => {
   });
 
   it.each([
-    ['A4', 'portrait', 281],
-    ['A4', 'landscape', 194],
+    ['A4', 'portrait', 268],
+    ['A4', 'landscape', 181],
     ['A5', 'portrait', 0],
     ['A5', 'landscape', 0],
   ] as const)('a %s %s sheet is at least %i mm tall', (paper, orient, mm) => {

@@ -81,13 +81,16 @@ export function isNarrow(s: PrintSettings): boolean {
   return printableWidthPx(s) < 700;
 }
 
+/** Margins the print dialog keeps on its own (6.35 mm top and bottom by default), in mm. */
+export const DIALOG_MARGINS_MM = 13;
+
 /**
- * Minimum height of a sheet in print: it fills one page less the margins. On A5 the sheet takes
- * its natural height and is fitted instead. The page height follows the orientation, so that an
- * A4 landscape sheet does not spill onto a second page.
+ * Minimum height of a sheet in print: it fills one page less the root's padding and the margins
+ * the print dialog keeps, so that it never spills onto a second page. On A5 the sheet takes its
+ * natural height and is fitted instead. The page height follows the orientation.
  */
 export function sheetMinHeightMm(s: PrintSettings): number {
-  return s.paper === 'A5' ? 0 : paperMm(s).h - 16;
+  return s.paper === 'A5' ? 0 : paperMm(s).h - 16 - DIALOG_MARGINS_MM;
 }
 
 /** Box an A5 print zone must fit in: the A5 portrait page less 8 mm on each side, in pixels. */

@@ -64,9 +64,20 @@ describe('print routine', () => {
     expect(bodyClasses()).toEqual(['fa-f12']);
   });
 
-  it('removes a root left by a print cancelled without "afterprint" after 60 seconds', () => {
-    printElement(document.getElementById('inv'), { multi: true });
-    vi.advanceTimersByTime(59_999);
+  it('keeps the root while the print dialog stays open, removing it after "afterprint" or 10 minutes', () => {
+    // The GTK dialog does not block: print() returns at once, the page is rendered once it closes.
+    printElement(document.getElementById('inv'));
+    vi.advanceTimersByTime(700);
+    expect(window.print).toHaveBeenCalledTimes(1);
+    vi.advanceTimersByTime(5 * 60_000);
+    expect(roots()).toHaveLength(1);
+    window.dispatchEvent(new Event('beforeprint'));
+    window.dispatchEvent(new Event('afterprint'));
+    expect(roots()).toHaveLength(0);
+
+    // cancelled: no "afterprint" ever comes
+    printElement(document.getElementById('inv'));
+    vi.advanceTimersByTime(700 + 10 * 60_000 - 1);
     expect(roots()).toHaveLength(1);
     vi.advanceTimersByTime(1);
     expect(roots()).toHaveLength(0);
@@ -80,8 +91,8 @@ describe('print routine', () => {
     printElement(document.getElementById('inv'));
     expect(roots()).toHaveLength(1);
     expect(bodyClasses()).toEqual(['fa-f12', 'fa-p1']);
-    vi.advanceTimersByTime(40_000);
-    // 70 s after the first press: the first print's 60-second clean-up left the second alone
+    vi.advanceTimersByTime(10 * 60_000 - 29_000);
+    // 10 minutes after the first press: the first print's clean-up left the second alone
     expect(roots()[0].textContent).toContain('الثانية');
     expect(bodyClasses()).toEqual(['fa-f12', 'fa-p1']);
     expect(window.print).toHaveBeenCalledTimes(2);
@@ -124,7 +135,7 @@ describe('sheet normalisation', () => {
     const a4 = root('', html);
     normaliseSheets(a4);
     for (const s of a4.querySelectorAll<HTMLElement>('div')) {
-      expect(s.style.getPropertyValue('min-height')).toBe('281mm');
+      expect(s.style.getPropertyValue('min-height')).toBe('268mm');
       expect(s.style.getPropertyPriority('min-height')).toBe('important');
       expect([s.style.height, s.style.overflow, s.style.flexDirection]).toEqual([
         'auto',

@@ -18,6 +18,8 @@ const BODY_CLASSES = ['fa-p1', 'fa-pm', 'fa-narrow'];
 export const PRINT_DELAY_MS = 700;
 /** The print root goes at the latest this long after the print was asked for. */
 export const CLEANUP_AFTER_MS = 60_000;
+/** The longest a print dialog that does not block the page is waited for. */
+export const DIALOG_OPEN_MAX_MS = 10 * 60_000;
 const NORMALISE_EVERY_MS = 20;
 
 interface Pending {
@@ -93,7 +95,8 @@ export function printElement(el: Element | null | undefined, opts: PrintOptions 
   const p: Pending = { timers: [], onAfter: () => cleanupPrint() };
   pending = p;
   window.addEventListener('afterprint', p.onAfter);
-  p.timers.push(setTimeout(() => cleanupPrint(), CLEANUP_AFTER_MS));
+  const fallback = setTimeout(() => cleanupPrint(), CLEANUP_AFTER_MS);
+  p.timers.push(fallback);
   p.timers.push(
     setTimeout(() => {
       const root = document.getElementById(ROOT_ID);
@@ -113,6 +116,15 @@ export function printElement(el: Element | null | undefined, opts: PrintOptions 
         window.print();
       } catch {
         cleanupPrint();
+        return;
+      }
+      if (pending === p) {
+        // print() came back before "afterprint": the print dialog is still open and the page is
+        // rendered only once it closes (the GTK dialog works this way). The root must outlive the
+        // time a user may take in the dialog, so the clean-up waits for "afterprint", the next print
+        // or DIALOG_OPEN_MAX_MS. The root lies outside the window, so the screen is not affected.
+        clearTimeout(fallback);
+        p.timers.push(setTimeout(() => cleanupPrint(), DIALOG_OPEN_MAX_MS));
       }
     }, PRINT_DELAY_MS),
   );

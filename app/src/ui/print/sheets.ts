@@ -20,10 +20,10 @@ function imp(el: HTMLElement, props: Record<string, string>): void {
 
 /**
  * Normalises the sheets of a print root. The sheets' minimum height comes from the root's
- * `data-min` (a CSS length, 281mm when absent), and is 0 on A5 (`fa-a5p`).
+ * `data-min` (a CSS length, 268mm when absent), and is 0 on A5 (`fa-a5p`).
  */
 export function normaliseSheets(root: Element): void {
-  const min = root.classList.contains('fa-a5p') ? '0' : (root as HTMLElement).dataset?.min || '281mm';
+  const min = root.classList.contains('fa-a5p') ? '0' : (root as HTMLElement).dataset?.min || '268mm';
   root.querySelectorAll<HTMLElement>(SHEET_SELECTOR).forEach((el) =>
     imp(el, {
       display: 'flex',
