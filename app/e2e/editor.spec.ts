@@ -203,3 +203,57 @@ test('a supplier invoice saves a purchase at purchase prices', async ({ page }) 
   });
   expect(doc.invoices ?? []).toHaveLength(0);
 });
+
+test('a saved invoice is corrected from its card: number, series and date stay, the balance moves with the opening', async ({
+  page,
+}) => {
+  const inv = {
+    id: 90,
+    no: 2105,
+    ser: 'f',
+    custId: 1,
+    date: '2026-01-05',
+    cash: false,
+    lines: [{ dens: 'مرتبة سوست', qty: 2, w: 0, l: 0, h: 0, price: 1850, disc: 0, u: 'قطعة' }],
+    disc: 0,
+    vat: false,
+    transport: 0,
+    prev: 200,
+    down: 0,
+    op: 0,
+    note: '',
+  };
+  await page.addInitScript(
+    ({ key, doc }) => {
+      if (!sessionStorage.getItem('seeded')) {
+        localStorage.setItem(key, JSON.stringify(doc));
+        sessionStorage.setItem('seeded', '1');
+      }
+    },
+    // the customer's opening balance went from 0 to 1000 after the invoice was saved
+    { key: DOC_KEY, doc: { ...START, stabs: { f: true }, invoices: [inv] } },
+  );
+  await page.goto('/');
+  await page.locator('.fa-tabrow').getByText('العملاء', { exact: true }).click();
+  await page.locator('.fa-subnav button[data-tab="list"]').click();
+  await page.locator('tr[data-id="90"]').click();
+  await page.getByRole('button', { name: '✎ تعديل الفاتورة' }).click();
+  const ed = page.locator('.fa-ied');
+  await expect(ed.locator('.fa-ied-no')).toHaveText('2105');
+  await expect(sum(ed, 'fa-sum-prev')).toHaveText('1,200');
+  await cell(ed, 0, 'العدد').fill('3');
+  await expect(sum(ed, 'fa-sum-total')).toHaveText('5,550');
+  await ed.getByRole('button', { name: 'حفظ التعديلات' }).click();
+  await expect(ed).toHaveCount(0);
+  const doc = await saved(page, (d) => (d.invoices?.[0] as { lines: { qty: number }[] })?.lines[0].qty === 3);
+  expect(doc.invoices).toHaveLength(1);
+  expect(doc.invoices[0]).toMatchObject({
+    id: 90,
+    no: 2105,
+    ser: 'f',
+    date: '2026-01-05',
+    prev: 1200,
+    op: 1000,
+  });
+  expect(doc.next).toBe(START.next);
+});
