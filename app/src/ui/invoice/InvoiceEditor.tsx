@@ -61,6 +61,8 @@ function startForm(doc: Doc, mode: Mode, ser: Series, editId: number | null): Ed
   if (editId !== null && mode !== 'supplier') {
     const rec = coll(doc, collKey(mode)).find((r) => r.id === editId);
     if (rec) return formFromRecord(rec, mode, coll(doc, 'customers'));
+    // the record is gone: an empty correction that cannot be saved, never a new record in disguise
+    return { ...emptyForm(mode), editId };
   }
   const parked = getParked(mode);
   if (parked && (parked.partyId === null || formParty(doc, parked)))
