@@ -286,3 +286,34 @@ test('a statement of 120 rows prints from its own root on several A4 pages, its 
   const after = await afterPrint(page);
   expect(after).toEqual({ roots: 0, stmt: 0, body: [], title });
 });
+
+test('the invoice list prints as a fixed-width table of its eight columns, alone on the page', async ({
+  page,
+}) => {
+  await open(page, '{"paper":"A4","orient":"portrait"}');
+  await page.locator('.fa-ptabrow').getByText('الفواتير السابقة', { exact: true }).click();
+  await expect(page.locator('table.fa-reptb tbody tr').first()).toBeVisible();
+  await page.waitForFunction(() => document.fonts.status === 'loaded');
+  await page.locator('.fa-filters').getByRole('button', { name: '🖨 طباعة القائمة' }).click();
+  await page.waitForFunction(() => (window as unknown as { __faPrinted: number }).__faPrinted === 1);
+  expect(await page.evaluate(() => document.body.classList.contains('fa-pm'))).toBe(true);
+
+  await page.emulateMedia({ media: 'print' });
+  const table = await page.evaluate(() => {
+    const t = document.querySelector<HTMLTableElement>('#fa-printroot table.fa-reptb')!;
+    const tw = t.getBoundingClientRect().width;
+    return {
+      layout: getComputedStyle(t).tableLayout,
+      cols: [...t.tHead!.rows[0].cells].map((c) => Math.round((c.getBoundingClientRect().width / tw) * 100)),
+      shown: [...document.body.children]
+        .filter((e) => getComputedStyle(e).display !== 'none')
+        .map((e) => e.id),
+    };
+  });
+  expect(table).toEqual({ layout: 'fixed', cols: [12, 16, 29, 7, 8, 9, 9, 9], shown: ['fa-printroot'] });
+  const pages = await pdf(page, 'list-a4');
+  expect(pages.length).toBeGreaterThanOrEqual(1);
+  for (const p of pages) expect(mm(p)).toEqual([210, 297]);
+  await page.emulateMedia({ media: 'screen' });
+  expect((await afterPrint(page)).roots).toBe(0);
+});
