@@ -12,7 +12,7 @@ DEB_PACKAGES=(
   nodejs
   chromium
   xvfb xauth x11-utils imagemagick poppler-utils
-  fonts-noto-core
+  fonts-noto-core fonts-noto-color-emoji
 )
 
 missing=()

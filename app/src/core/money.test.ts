@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { fmtMoney, fmtNum, fmtQty, round2, roundPound } from './money';
+import { roundTo, fmtMoney, fmtNum, fmtQty, round2, roundPound } from './money';
 
 describe('whole-pound rounding', () => {
   it.each([
@@ -67,4 +67,23 @@ describe('money format', () => {
     [-1.005, '-1'],
     [2.675, '2.68'],
   ])('fmtQty(%s) = %s without grouping', (x, out) => expect(fmtQty(x)).toBe(out));
+});
+
+describe('rounding agrees with the typed decimal for every value, not only halves', () => {
+  // Reference: round the 15-significant-digit decimal text of x × 10^p.
+  const viaText = (x: number, p: number) => {
+    const [m, e] = x.toExponential(14).split('e');
+    return Math.round(Number(`${m}e${Number(e) + p}`)) / 10 ** p + 0;
+  };
+  it('matches on products and sums of typical prices and quantities', () => {
+    const misses: string[] = [];
+    for (let a = 1; a <= 400; a++) {
+      for (const b of [0.1, 0.15, 0.35, 1.005, 2.3, 7.25, 12.5, 99.99]) {
+        for (const x of [a * b, a / 8 + b, -a * b]) {
+          for (const p of [0, 2]) if (roundTo(x, p) !== viaText(x, p)) misses.push(`${x}@${p}`);
+        }
+      }
+    }
+    expect(misses).toEqual([]);
+  });
 });

@@ -24,7 +24,12 @@ function shift(x: number, places: number): number {
 /** Round to `places` decimals, an exact half going up toward +infinity. Never returns -0. */
 export function roundTo(x: number, places: number): number {
   const v = finite(x);
-  return Math.round(shift(v, places)) / 10 ** places + 0;
+  const p10 = 10 ** places;
+  const y = v * p10;
+  // Far from a half, binary artefacts cannot change the result: skip the decimal text (the hot path
+  // of totals over many lines).
+  if (Math.abs(y) < 1e12 && Math.abs(y - Math.floor(y) - 0.5) > 1e-6) return Math.round(y) / p10 + 0;
+  return Math.round(shift(v, places)) / p10 + 0;
 }
 
 /** Whole-pound rounding: the nearest integer, an exact half up toward +infinity (2.5 -> 3, -2.5 -> -2). */
