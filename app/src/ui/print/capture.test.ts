@@ -1,0 +1,102 @@
+// @vitest-environment jsdom
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { installSendCapture, prepareCapture, printOnlyRules } from './capture';
+
+const PRINT_CSS =
+  '@media print { .x { color: red } body.fa-p1 > #app { display: none } } @media screen { .y { color: blue } } .z { margin: 0 }';
+
+function sheetCard(id = '', style = '') {
+  document.body.innerHTML = `<div id="app"><div class="wrap" style="transform: scale(0.9)"><div class="fa-card"><div class="fa-sheet"${id ? ` id="${id}"` : ''}${style ? ` style="${style}"` : ''}>فاتورة</div><button>إرسال PDF</button></div></div></div>`;
+  return document.querySelector('button')!;
+}
+
+// jsdom lays nothing out: every element counts as shown, 500 px tall.
+const rect = { x: 0, y: 0, top: 0, left: 0, right: 600, bottom: 500, width: 600, height: 500 } as DOMRect;
+beforeEach(() => {
+  vi.spyOn(Element.prototype, 'getClientRects').mockReturnValue([rect] as unknown as DOMRectList);
+  vi.spyOn(Element.prototype, 'getBoundingClientRect').mockReturnValue(rect);
+  document.head.innerHTML = '<style>' + PRINT_CSS + '</style>';
+  document.body.className = 'fa-f12';
+  localStorage.clear();
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+describe('send capture', () => {
+  it('copies only the rules that apply in print', () => {
+    const rules = printOnlyRules(document);
+    expect(rules).toHaveLength(2);
+    expect(rules.join(' ')).toContain('.x');
+    expect(rules.join(' ')).not.toMatch(/\.y|\.z/);
+  });
+
+  it('dresses the tallest sheet as the printed page and puts every change back', () => {
+    const btn = sheetCard('own', 'color: green');
+    const before = document.body.innerHTML;
+    const undo = prepareCapture(btn)!;
+    const sheet = document.querySelector<HTMLElement>('.fa-sheet')!;
+    expect(sheet.id).toBe('fa-printroot');
+    expect(sheet.style.width).toMatch(/^793\.\d+px$/);
+    expect(sheet.style.getPropertyValue('zoom')).not.toBe('');
+    expect(document.querySelector<HTMLElement>('.wrap')!.style.transform).toBe('none');
+    expect(sheet.querySelector('.fa-scroll')).not.toBeNull();
+    expect(document.getElementById('fa-emu74')!.textContent).toContain('.x');
+    expect(document.body.classList.contains('fa-p1')).toBe(true);
+
+    const after = vi.fn();
+    window.addEventListener('afterprint', after);
+    undo();
+    window.removeEventListener('afterprint', after);
+    expect(after).toHaveBeenCalledTimes(1);
+    expect(document.body.innerHTML).toBe(before);
+    expect(document.getElementById('fa-emu74')).toBeNull();
+    expect([...document.body.classList]).toEqual(['fa-f12']);
+  });
+
+  it('on a statement, lends the card the statement root id and puts back its own', () => {
+    document.body.innerHTML =
+      '<div id="app"><div class="fa-card" id="stm" style="color: red"><div class="fa-stcap fa-stx"><div class="fa-sx-title">كشف حساب 3 - سعيد</div></div><button>PDF</button></div></div>';
+    localStorage.setItem('fa-print', '{"paper":"A5"}');
+    const before = document.body.innerHTML;
+    const undo = prepareCapture(document.querySelector('button')!)!;
+    const card = document.querySelector('.fa-card')!;
+    expect(card.id).toBe('fa-stmtroot');
+    expect([...card.classList]).toEqual(['fa-card', 'fa-stmt-on', 'fa-stmt-a5']);
+    expect([...document.body.classList]).toEqual(['fa-f12', 'fa-stmt-on', 'fa-stmt-a5']);
+    undo();
+    expect(document.body.innerHTML).toBe(before);
+    expect([...document.body.classList]).toEqual(['fa-f12']);
+  });
+
+  it('finishes once the send buttons have been busy and are free again, or after 30 s', () => {
+    vi.useFakeTimers();
+    const btn = sheetCard();
+    installSendCapture(window);
+    btn.click();
+    expect(document.getElementById('fa-emu74')).not.toBeNull();
+    vi.advanceTimersByTime(1000);
+    expect(document.getElementById('fa-emu74')).not.toBeNull();
+    btn.disabled = true;
+    vi.advanceTimersByTime(300);
+    btn.disabled = false;
+    vi.advanceTimersByTime(150);
+    expect(document.getElementById('fa-emu74')).toBeNull();
+    expect(document.querySelector('.fa-sheet')!.id).toBe('');
+
+    // a capture whose buttons never report back
+    btn.click();
+    expect(document.getElementById('fa-emu74')).not.toBeNull();
+    vi.advanceTimersByTime(30_150);
+    expect(document.getElementById('fa-emu74')).toBeNull();
+  });
+
+  it('leaves the page as it is without a document to capture', () => {
+    document.body.innerHTML = '<div id="app"><div class="fa-card"><button>إرسال صورة</button></div></div>';
+    const before = document.body.innerHTML;
+    expect(prepareCapture(document.querySelector('button')!)).toBeNull();
+    expect(document.body.innerHTML).toBe(before);
+    expect(document.getElementById('fa-emu74')).toBeNull();
+  });
+});
