@@ -425,7 +425,8 @@ export function createSession(deps: SessionDeps) {
         const res = await api('/rest/v1/app_state?id=eq.' + fid + '&version=eq.' + version, {
           method: 'PATCH',
           prefer: 'return=representation',
-          body: JSON.stringify({ data: result, version: version + 1 }),
+          // Written out by hand so that the document text is made once and can be stored as it is.
+          body: '{"data":' + JSON.stringify(result) + ',"version":' + (version + 1) + '}',
         });
         if (!res.ok) throw new Error(T.saveFailed);
         const answer = await rows(res);

@@ -1,6 +1,13 @@
 import { describe, expect, it, vi } from 'vitest';
 import { memoryStorage } from '../../../test/memoryStorage';
-import { ACCESS_TOKEN, createEmulator, NO_NETWORK, REFRESH_TOKEN, type EmulatorEnv } from './emulator';
+import {
+  ACCESS_TOKEN,
+  createEmulator,
+  documentOfBody,
+  NO_NETWORK,
+  REFRESH_TOKEN,
+  type EmulatorEnv,
+} from './emulator';
 
 const BASE = 'https://varno.supabase.co';
 
@@ -214,5 +221,37 @@ describe('a document larger than local storage', () => {
     // Once it fits again it goes back to storage.
     await next.call('PATCH', patch(3), { data: { small: 2 } });
     expect(storage.getItem('fa-off-varno-eg-data')).toBe('{"small":2}');
+  });
+});
+
+describe('large documents', () => {
+  it.each([
+    ['{"data":{"a":[1,2]},"version":7}', '{"a":[1,2]}'],
+    ['{"data":{"a":1},"version":2,"version":3}', null], // the document would read "{...},"version":2"
+    ['{"data":{"a":1},"x":2,"version":3}', null],
+    ['{"version":3,"data":{"a":1}}', null],
+    ['{"data":{"a":1}}', null],
+  ])('the document text of save body %s', (body, doc) => {
+    expect(documentOfBody(body)).toBe(doc);
+  });
+
+  it.each([
+    ['{"data":{"a":1},"x":2,"version":3}', { a: 1 }],
+    ['{"data":{"a":1},"version":2,"version":3}', { a: 1 }],
+  ])('a body of another form is still read whole: %s', async (body, data) => {
+    const { call } = setup();
+    await call('PATCH', patch(1), body);
+    expect((await call('GET', load))[0].data).toEqual(data);
+  });
+
+  it('answers a document above a megabyte without a byte stream, readable once', async () => {
+    const big = { s: 'ب'.repeat(1 << 20) };
+    const { emu } = setup({ deskDoc: JSON.stringify(big) });
+    const res = await emu.fetch(BASE + load);
+    expect(res.status).toBe(200);
+    expect(res.headers.get('Content-Type')).toBe('application/json');
+    expect(await res.json()).toEqual([{ data: big, version: 1 }]);
+    expect(res.bodyUsed).toBe(true);
+    await expect(res.text()).rejects.toThrow();
   });
 });

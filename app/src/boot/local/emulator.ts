@@ -100,11 +100,42 @@ function readInt(storage: Storage | null, key: string, dflt: number): number {
   }
 }
 
+const LARGE = 1 << 20;
+
 function answer(body: unknown): Promise<Response> {
   const text = typeof body === 'string' ? body : JSON.stringify(body);
-  return Promise.resolve(
-    new Response(text, { status: 200, headers: { 'Content-Type': 'application/json' } }),
-  );
+  const init = { status: 200, headers: { 'Content-Type': 'application/json' } };
+  if (text.length < LARGE) return Promise.resolve(new Response(text, init));
+  // A large answer (the whole document) is read straight from its text: encoding tens of
+  // megabytes into a byte stream only for the caller to decode them again costs seconds.
+  const res = new Response('', init);
+  let used = false;
+  const take = () => {
+    if (used) return Promise.reject(new TypeError('body used already'));
+    used = true;
+    return Promise.resolve(text);
+  };
+  Object.defineProperties(res, {
+    bodyUsed: { get: () => used },
+    text: { value: take },
+    json: { value: () => take().then((t) => JSON.parse(t)) },
+    arrayBuffer: { value: () => take().then((t) => new TextEncoder().encode(t).buffer) },
+    blob: { value: () => take().then((t) => new Blob([t], { type: 'application/json' })) },
+  });
+  return Promise.resolve(res);
+}
+
+/**
+ * The document text of a save body in the form the application sends, {"data":DOC,"version":N},
+ * when DOC is valid JSON; else null (the body is then read the general way).
+ */
+export function documentOfBody(body: string): string | null {
+  const head = '{"data":';
+  if (!body.startsWith(head)) return null;
+  const tail = /,"version":-?\d+\}$/.exec(body.slice(-40));
+  if (!tail) return null;
+  const doc = body.slice(head.length, body.length - tail[0].length);
+  return validJson(doc);
 }
 
 export function createEmulator(env: EmulatorEnv) {
@@ -140,8 +171,9 @@ export function createEmulator(env: EmulatorEnv) {
         /* no seed */
       }
     }
-    // Storage lost the document or could never hold it: open on the host's copy.
-    if (docText === null) docText = validJson(env.deskDoc);
+    // Storage lost the document, could never hold it, or holds an unreadable one: open on the
+    // host's copy (the host checked it is JSON before handing it over).
+    if (docText === null && typeof env.deskDoc === 'string' && env.deskDoc !== '') docText = env.deskDoc;
   }
 
   const onlineFirst = !localOnly && !cfg.seed && docText === null;
@@ -178,8 +210,8 @@ export function createEmulator(env: EmulatorEnv) {
     };
   }
 
-  function save(data: unknown): void {
-    const text = JSON.stringify(data);
+  /** Stores a document given as JSON text (checked by the caller). */
+  function save(text: string): void {
     docText = text;
     version += 1;
     pending += 1;
@@ -221,14 +253,19 @@ export function createEmulator(env: EmulatorEnv) {
     if (url.includes('factory_settings')) return answer([{ inv_tpl: 1 }]);
     if (url.includes('app_state')) {
       if (method === 'PATCH' || method === 'POST' || method === 'PUT') {
-        let body: unknown = null;
-        try {
-          body = JSON.parse(await bodyText(input, init));
-        } catch {
-          body = null;
-        }
-        if (body && typeof body === 'object' && (body as { data?: unknown }).data !== undefined) {
-          save((body as { data: unknown }).data);
+        const raw = await bodyText(input, init);
+        // The application's own saves carry the document text as it is to be stored.
+        const text = documentOfBody(raw);
+        if (text !== null) save(text);
+        else {
+          let body: unknown = null;
+          try {
+            body = JSON.parse(raw);
+          } catch {
+            body = null;
+          }
+          const data = body && typeof body === 'object' ? (body as { data?: unknown }).data : undefined;
+          if (data !== undefined) save(JSON.stringify(data));
         }
         return answer([{ version }]);
       }
