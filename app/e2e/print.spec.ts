@@ -317,3 +317,31 @@ test('the invoice list prints as a fixed-width table of its eight columns, alone
   await page.emulateMedia({ media: 'screen' });
   expect((await afterPrint(page)).roots).toBe(0);
 });
+
+for (const [skin, paper] of [
+  [2, 'A4'],
+  [3, 'A5'],
+  [4, 'A4'],
+  [5, 'A5'],
+] as const) {
+  test(`an invoice in skin ${skin} prints on one ${paper} page`, async ({ page }) => {
+    await open(page, `{"paper":"${paper}","orient":"portrait"}`);
+    await page.evaluate((k) => {
+      const d = JSON.parse(localStorage.getItem('fa-off-varno-eg-data')!);
+      localStorage.setItem('fa-off-varno-eg-data', JSON.stringify({ ...d, invtpl: k }));
+    }, skin);
+    await page.reload();
+    await page.locator('.fa-tabrow').getByText('العملاء', { exact: true }).click();
+    await openInvoice(page, '1125');
+    await expect(page.locator('.fa-inv .fa-sheet')).toHaveClass(new RegExp('fa-sk' + skin));
+    await pressPrint(page, '.fa-inv');
+    await page.emulateMedia({ media: 'print' });
+    await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
+    const pages = await pdf(page, `skin${skin}-${paper}`);
+    expect(pages.map(mm)).toEqual([paper === 'A4' ? [210, 297] : [148, 210]]);
+    // the letterhead and the closing band both made it onto the page
+    const text = pdfText(`skin${skin}-${paper}`, 1).replace(/\s+/g, '');
+    expect(text).toContain('مصنعالفارنو');
+    expect(text).toContain('34,783');
+  });
+}
