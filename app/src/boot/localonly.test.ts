@@ -1,0 +1,80 @@
+// @vitest-environment jsdom
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME } from '../data/config';
+
+type W = Window & { __FA_OFFLINE_STATUS?: () => unknown; __faLog?: string[]; __faBusy?: boolean };
+const w = window as W;
+
+beforeAll(async () => {
+  vi.useFakeTimers();
+  vi.spyOn(Element.prototype, 'getClientRects').mockImplementation(() => [{}] as unknown as DOMRectList);
+  Object.defineProperty(navigator, 'serviceWorker', {
+    configurable: true,
+    value: { register: () => Promise.resolve() },
+  });
+  (w as unknown as { __FA_OFFLINE: object }).__FA_OFFLINE = {
+    site: 'varno-eg',
+    fid: 1,
+    name: 'الفارنو',
+    localOnly: true,
+  };
+  await import('./localonly');
+});
+afterAll(() => vi.useRealTimers());
+
+describe('the local backend in the page', () => {
+  it('offers its globals and refuses the service worker', async () => {
+    expect(w.__FA_OFFLINE_STATUS?.()).toEqual({ pending: 0, version: 1 });
+    expect(w.__faLog).toEqual([]);
+    await expect(navigator.serviceWorker.register('./sw.js')).rejects.toThrow('offline');
+    await expect(w.fetch('https://example.com/')).rejects.toThrow('local-only build: no network');
+  });
+
+  it('brings the status bar back within 3 seconds', () => {
+    document.getElementById('fa-off-badge')?.remove();
+    vi.advanceTimersByTime(3000);
+    expect(document.getElementById('fa-off-badge')?.textContent).toBe(
+      'نسخة محلية — كل البيانات محفوظة على هذا الجهاز',
+    );
+  });
+
+  it('shows the owner company name in place of the fallback name', () => {
+    const h = document.createElement('h1');
+    h.textContent = ' ' + FALLBACK_FACTORY_NAME + ' ';
+    document.body.appendChild(h);
+    vi.advanceTimersByTime(700);
+    expect(h.textContent).toBe(' ' + OWNER_COMPANY_NAME + ' ');
+  });
+
+  it('waits through a login form that shows the session loading, then enters', () => {
+    w.__faBusy = true;
+    const form = document.createElement('div');
+    form.innerHTML = '<input type="password"><button disabled>جاري الدخول...</button>';
+    document.body.appendChild(form);
+    vi.advanceTimersByTime(2000);
+    form.remove();
+    w.__faBusy = false;
+    const entry = entryButton();
+    vi.advanceTimersByTime(400);
+    expect(entry.click).toHaveBeenCalledOnce();
+    entry.el.remove();
+  });
+
+  it('gives up 60 seconds after the start when no entry button appeared', async () => {
+    vi.resetModules();
+    await import('./localonly');
+    vi.advanceTimersByTime(61000);
+    const late = entryButton();
+    vi.advanceTimersByTime(2000);
+    expect(late.click).not.toHaveBeenCalled();
+  });
+});
+
+function entryButton() {
+  const el = document.createElement('button');
+  el.textContent = 'دخول';
+  const click = vi.fn();
+  el.addEventListener('click', click);
+  document.body.appendChild(el);
+  return { el, click };
+}
