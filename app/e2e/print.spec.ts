@@ -2,13 +2,19 @@
 // own page box, then the pages are counted and measured (and turned into PNG to look at).
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 // PRINT_OUT keeps the PDFs and their PNGs in a folder of one's choice for looking at.
-const OUT = process.env.PRINT_OUT || mkdtempSync(join(tmpdir(), 'fa-print-'));
-mkdirSync(OUT, { recursive: true });
+let OUT = '';
+test.beforeAll(() => {
+  OUT = process.env.PRINT_OUT || mkdtempSync(join(tmpdir(), 'fa-print-'));
+  mkdirSync(OUT, { recursive: true });
+});
+test.afterAll(() => {
+  if (!process.env.PRINT_OUT) rmSync(OUT, { recursive: true, force: true });
+});
 const DOC_KEY = 'fa-off-varno-eg-data';
 
 const lines = [
