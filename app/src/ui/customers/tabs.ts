@@ -3,6 +3,7 @@ import type { ComponentType } from 'preact';
 import type { SectionProps } from '../sections';
 import { SaleTab } from '../invoice/tabs';
 import { InvoiceList } from '../invlist';
+import { QuotesTab } from '../quotes/QuotesTab';
 
 /** What a sub-tab gets besides the section's props: its own key, and a way to switch sub-tab. */
 export interface TabProps {
@@ -16,4 +17,5 @@ export const CUSTOMER_TABS: Partial<Record<string, ComponentType<SectionProps & 
   newf: SaleTab,
   news: SaleTab,
   list: InvoiceList,
+  qt: QuotesTab,
 };
