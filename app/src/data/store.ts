@@ -16,6 +16,24 @@ interface PageGlobals {
   __faBusy?: boolean;
 }
 
+const loadedListeners = new Set<(doc: Doc) => void>();
+
+/** Calls `fn` with every document the backend hands over (for the login screen's caches). */
+export function onLoaded(fn: (doc: Doc) => void): () => void {
+  loadedListeners.add(fn);
+  return () => loadedListeners.delete(fn);
+}
+
+function handOver(doc: Doc): void {
+  loadedListeners.forEach((fn) => {
+    try {
+      fn(doc);
+    } catch {
+      /* a cache that fails does not stop the load */
+    }
+  });
+}
+
 const inPage = typeof window !== 'undefined' && typeof document !== 'undefined';
 const testing = import.meta.env.MODE === 'test';
 
@@ -36,6 +54,7 @@ function pageDeps(): SessionDeps {
     now: () => Date.now(),
     online: () => navigator.onLine !== false,
     visible: () => document.visibilityState !== 'hidden',
+    onLoaded: handOver,
     installLeaveGuard: () => {
       w.addEventListener('beforeunload', (e) => {
         if (engine.queued() > 0) {
