@@ -196,7 +196,7 @@ describe('writing a quote', () => {
     expect(s.$('.fa-ied')).toBeNull(); // the editor closed
     expect(s.button(s.box, QT.add)).not.toBeNull();
     const card = s.card(50);
-    expect(s.heads()[0]).toBe('بيان بيع 11' + 'أحمد علي · ' + after.quotes[3].date + '6,000 ج.م');
+    expect(s.heads()[0]).toBe('بيان بيع 11' + 'أحمد علي · ' + (after.quotes as Rec[])[3].date + '6,000 ج.م');
     expect(s.$('.qt-saved b', card).textContent).toBe(QT.saved + '11');
     expect(s.button(s.$('.qt-saved', card), '🖨 طباعة')).not.toBeNull();
     expect(s.$('.qt-body .fa-sheet', card)).not.toBeNull();
