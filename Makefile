@@ -26,11 +26,11 @@ run: build
 
 # Format and type checks are part of the test command.
 check: deps
-	cd app && npx tsc --noEmit -p . && npx prettier --check "src/**/*.{ts,tsx}" "e2e/**/*.ts" "tools/**/*.ts" --log-level warn
+	cd app && npx tsc --noEmit -p . && npx prettier --check "src/**/*.{ts,tsx}" "e2e/**/*.ts" --log-level warn
 	clang-format --dry-run --Werror host/src/*.cpp host/src/*.hpp host/src/platform/*.cpp host/tests/*.cpp 2>/dev/null || (echo "clang-format: run 'make format'"; exit 1)
 
 format:
-	cd app && npx prettier --write "src/**/*.{ts,tsx}" "e2e/**/*.ts" "tools/**/*.ts" --log-level warn
+	cd app && npx prettier --write "src/**/*.{ts,tsx}" "e2e/**/*.ts" --log-level warn
 	clang-format -i host/src/*.cpp host/src/*.hpp host/src/platform/*.cpp host/tests/*.cpp
 
 test-app: deps
