@@ -27,11 +27,11 @@ run: build
 # Format and type checks are part of the test command.
 check: deps
 	cd app && npx tsc --noEmit -p . && npx prettier --check "src/**/*.{ts,tsx}" "e2e/**/*.ts" --log-level warn
-	clang-format --dry-run --Werror host/src/*.cpp host/src/*.hpp host/src/platform/*.cpp host/tests/*.cpp 2>/dev/null || (echo "clang-format: run 'make format'"; exit 1)
+	clang-format --dry-run --Werror host/src/*.cpp host/src/*.hpp host/src/platform/*.cpp host/src/platform/*.hpp host/tests/*.cpp host/tests/*.hpp host/bench/*.cpp 2>/dev/null || (echo "clang-format: run 'make format'"; exit 1)
 
 format:
 	cd app && npx prettier --write "src/**/*.{ts,tsx}" "e2e/**/*.ts" --log-level warn
-	clang-format -i host/src/*.cpp host/src/*.hpp host/src/platform/*.cpp host/tests/*.cpp
+	clang-format -i host/src/*.cpp host/src/*.hpp host/src/platform/*.cpp host/src/platform/*.hpp host/tests/*.cpp host/tests/*.hpp host/bench/*.cpp
 
 test-app: deps
 	cd app && npx vitest run

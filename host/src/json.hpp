@@ -14,6 +14,10 @@ bool isValidJson(std::string_view text);
 // plus < > & U+2028 U+2029 written as \u escapes; invalid UTF-8 becomes U+FFFD.
 std::optional<std::string> scriptSafeJsonString(std::string_view text);
 
+// The same through the JSON library's string encoder; scriptSafeJsonString uses it for text that
+// is not valid UTF-8 and encodes valid UTF-8 (every valid start document) in one faster pass.
+std::optional<std::string> scriptSafeByEncoder(std::string_view text);
+
 // The document a page hands over: when the text is a JSON array of strings with at least one
 // element, its first element (kept in `inner`); otherwise the text itself. Empty when the result is
 // not valid JSON.

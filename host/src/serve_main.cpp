@@ -53,6 +53,6 @@ int main(int argc, char** argv) {
   std::cout << run->url << std::endl;
   int sig = 0;
   sigwait(&stopSignals, &sig);
-  run->server->stop();
-  return 0;
+  // Like the program, the server ends with the process.
+  std::_Exit(0);
 }

@@ -1,7 +1,10 @@
 #include "start.hpp"
 
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <mutex>
 
 #include "json.hpp"
@@ -10,10 +13,26 @@
 namespace kest {
 
 std::optional<std::string> readStartDocument(const std::string& stateFile) {
-  std::ifstream in(stateFile, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || !isValidJson(text)) return std::nullopt;
+  int fd = ::open(stateFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  std::string text;
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+    text.reserve(static_cast<size_t>(st.st_size));  // one allocation
+  char buf[1 << 16];
+  bool ok = true;
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok || !isValidJson(text)) return std::nullopt;
   return text;
 }
 

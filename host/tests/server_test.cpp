@@ -182,7 +182,9 @@ TEST_F(Routes, OnlyTheLoopbackNamesWithTheBoundPortAreAnswered) {
       auto r = get(path, {{"Host", c.host}});
       ASSERT_TRUE(r) << c.host;
       EXPECT_EQ(r->status, c.status) << c.host << " " << path;
-      if (c.status == 403) EXPECT_EQ(r->body.find("START PAGE"), std::string::npos);
+      if (c.status == 403) {
+        EXPECT_EQ(r->body.find("START PAGE"), std::string::npos);
+      }
     }
   }
 }
@@ -260,7 +262,9 @@ TEST(StartSequence, StartDocumentOnlyFromValidJson) {
     auto page = httplib::Client("127.0.0.1", port).Get("/");
     ASSERT_TRUE(page);
     EXPECT_NE(page->body.find(c.init), std::string::npos) << (c.state ? c.state : "(none)");
-    if (c.state) EXPECT_EQ(readText(tmp / "data/state.json"), c.state);  // the start never changes it
+    if (c.state) {
+      EXPECT_EQ(readText(tmp / "data/state.json"), c.state);  // the start never changes it
+    }
     ++port;
   }
 }

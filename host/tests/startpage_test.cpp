@@ -79,3 +79,26 @@ TEST(Json, ValidityOfHandedTexts) {
 
 }  // namespace
 }  // namespace kest
+
+namespace kest {
+namespace {
+
+TEST(BuildInit, OnePassEncodingMatchesTheLibraryEncoder) {
+  std::string controls;
+  for (int c = 0; c < 0x20; ++c) controls += static_cast<char>(c);
+  const std::string cases[] = {
+      "",
+      controls,
+      "\"quoted\" \\ back\\slash / slash \x7f del",
+      "<script>&amp;</script>",
+      "\xE2\x80\xA8 \xE2\x80\xA9 \xE2\x80\xA7 \xE2\x82\xAC \xE2",  // separators, neighbours, euro sign
+      "\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF \xF0\x9F\x98\x80",         // Arabic, a 4-byte character
+      R"({"customers":[{"id":1,"name":"a\"b\\n"}],"next":2})",
+  };
+  for (const std::string& text : cases) {
+    EXPECT_EQ(scriptSafeJsonString(text), scriptSafeByEncoder(text)) << text;
+  }
+}
+
+}  // namespace
+}  // namespace kest
