@@ -1,0 +1,5 @@
+import { afterAll } from 'vitest';
+
+// Preact runs effects after the next frame, with a 100 ms timer as fallback. In a simulated page, let
+// those timers run before the page is torn down, so none fires into a page that no longer exists.
+if (typeof window !== 'undefined') afterAll(() => new Promise((done) => setTimeout(done, 250)));
