@@ -2,6 +2,8 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 
 namespace kest {
@@ -61,81 +63,83 @@ std::string scriptSafe(const std::string& enc) {
   return out;
 }
 
-// The same literal for text that is known to be valid UTF-8, in one pass: a start document of
-// tens of megabytes is encoded while the program starts. Escapes exactly what the encoder above
-// escapes (quote, backslash, control characters, as \b \f \n \r \t or \u00XX) plus the
-// script-safe set.
+// The same literal for text that is known to be valid UTF-8: a start document of tens of megabytes
+// is encoded while the program starts, so this measures the output first and then writes it in
+// place, without growing a string. Escapes exactly what the encoder above escapes (quote,
+// backslash, control characters as \b \f \n \r \t or \u00XX) plus the script-safe set.
+enum Esc : unsigned char { kCopy, kShort, kUnicode, kMaybeSeparator };
+
+constexpr std::array<unsigned char, 256> escTable() {
+  std::array<unsigned char, 256> t{};
+  for (int c = 0; c < 0x20; ++c) t[static_cast<size_t>(c)] = kUnicode;
+  for (unsigned char c : {'"', '\\', '\b', '\f', '\n', '\r', '\t'}) t[c] = kShort;
+  for (unsigned char c : {'<', '>', '&'}) t[c] = kUnicode;
+  t[0xE2] = kMaybeSeparator;
+  return t;
+}
+
+bool isSeparator(const unsigned char* p, const unsigned char* end) {
+  return end - p >= 3 && p[1] == 0x80 && (p[2] == 0xA8 || p[2] == 0xA9);
+}
+
 std::string fastLiteral(std::string_view text) {
-  static constexpr char hex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(text.size() + text.size() / 8 + 2);
-  out += '"';
-  const char* p = text.data();
-  const char* end = p + text.size();
-  const char* run = p;
-  auto flush = [&](const char* upTo) { out.append(run, static_cast<size_t>(upTo - run)); };
-  while (p < end) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    const char* esc = nullptr;
-    char buf[7];
-    size_t len = 1;
-    if (c >= 0x20 && c != '"' && c != '\\' && c != '<' && c != '>' && c != '&' && c != 0xE2) {
-      ++p;
-      continue;
+  static constexpr std::array<unsigned char, 256> esc = escTable();
+  const auto* begin = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = begin + text.size();
+  size_t size = text.size() + 2;
+  for (const unsigned char* p = begin; p < end; ++p) {
+    switch (esc[*p]) {
+      case kShort:
+        size += 1;
+        break;
+      case kUnicode:
+        size += 5;
+        break;
+      case kMaybeSeparator:
+        if (isSeparator(p, end)) size += 3, p += 2;
+        break;
+      default:
+        break;
     }
-    switch (c) {
-      case '"':
-        esc = "\\\"";
+  }
+  static constexpr char hex[] = "0123456789abcdef";
+  std::string out(size, '\0');
+  char* o = out.data();
+  *o++ = '"';
+  for (const unsigned char* p = begin; p < end; ++p) {
+    unsigned char c = *p;
+    switch (esc[c]) {
+      case kCopy:
+        *o++ = static_cast<char>(c);
         break;
-      case '\\':
-        esc = "\\\\";
+      case kShort: {
+        *o++ = '\\';
+        *o++ = c == '"'    ? '"'
+               : c == '\\' ? '\\'
+               : c == '\b' ? 'b'
+               : c == '\f' ? 'f'
+               : c == '\n' ? 'n'
+               : c == '\r' ? 'r'
+                           : 't';
         break;
-      case '\b':
-        esc = "\\b";
+      }
+      case kUnicode: {
+        const char u[6] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
+        o = std::copy(u, u + 6, o);
         break;
-      case '\f':
-        esc = "\\f";
-        break;
-      case '\n':
-        esc = "\\n";
-        break;
-      case '\r':
-        esc = "\\r";
-        break;
-      case '\t':
-        esc = "\\t";
-        break;
-      case '<':
-        esc = "\\u003c";
-        break;
-      case '>':
-        esc = "\\u003e";
-        break;
-      case '&':
-        esc = "\\u0026";
-        break;
-      case 0xE2:
-        if (end - p >= 3 && p[1] == '\x80' && (p[2] == '\xA8' || p[2] == '\xA9')) {
-          esc = p[2] == '\xA8' ? "\\u2028" : "\\u2029";
-          len = 3;
+      }
+      case kMaybeSeparator:
+        if (isSeparator(p, end)) {
+          const char u[6] = {'\\', 'u', '2', '0', '2', p[2] == 0xA8 ? '8' : '9'};
+          o = std::copy(u, u + 6, o);
+          p += 2;
+        } else {
+          *o++ = static_cast<char>(c);
         }
         break;
-      default:  // other control characters
-        buf[0] = '\\', buf[1] = 'u', buf[2] = '0', buf[3] = '0', buf[4] = hex[c >> 4], buf[5] = hex[c & 15];
-        buf[6] = '\0';
-        esc = buf;
     }
-    if (!esc) {
-      ++p;
-      continue;
-    }
-    flush(p);
-    out += esc;
-    p += len;
-    run = p;
   }
-  flush(p);
-  out += '"';
+  *o++ = '"';
   return out;
 }
 

@@ -184,10 +184,8 @@ void beginClose(Window* w, bool ask) {
     if (!ask && w->question) closeNow(w);  // a signal during the question closes at once
     return;
   }
-  if (!w->loaded) {
-    closeNow(w);
-    return;
-  }
+  // Even before the first page has reported its load, the page may already hold a document: ask it.
+  // A page without the start-up script answers 'nothing' at once.
   w->closing = true;
   w->askOnFailure = ask;
   w->closeCall = g_cancellable_new();

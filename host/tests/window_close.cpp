@@ -1,0 +1,105 @@
+// The window's close in a real WebKitGTK view (run on a virtual display by CTest): SIGTERM right
+// after the page stored a document still hands that document over before the window closes, and a
+// page that never answers holds the close for the bound only.
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "filetree.hpp"
+#include "platform/window.hpp"
+#include "server.hpp"
+#include "startpage.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Outcome {
+  std::vector<std::string> saved;
+  std::vector<std::string> log;
+  double signalToSaveMs = -1;
+  double signalToCloseMs = -1;
+};
+
+Clock::time_point signalled;
+
+// A start page with the start-up script and a body script; the page asks for "ready" when it is
+// done, and the server then sends SIGTERM to the program, as a system shutdown would.
+Outcome run(const std::string& bodyScript, const std::string& profile, int port) {
+  std::string page =
+      kest::patchStartPage("<html><head></head><body><script>" + bodyScript + "</script></body></html>",
+                           kest::buildInit(kest::deskInitTemplate(), std::nullopt));
+  kest::FileLookup files = [](std::string_view path) -> std::optional<kest::TreeFile> {
+    if (path == "ready") {
+      signalled = Clock::now();
+      ::kill(::getpid(), SIGTERM);
+    }
+    return std::nullopt;
+  };
+  kest::WebServer server(kest::Site{page, files, nullptr});
+  std::string error;
+  if (server.bind(port, port, &error) != port) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(1);
+  }
+  server.serveInBackground();
+  Outcome out;
+  kest::platform::WindowSpec spec;
+  spec.url = "http://127.0.0.1:" + std::to_string(port) + "/";
+  spec.origin = spec.url.substr(0, spec.url.size() - 1);
+  spec.title = "test";
+  spec.profileDir = profile;
+  kest::platform::openWindow(
+      spec,
+      [&](std::string_view text) {
+        out.saved.emplace_back(text);
+        out.signalToSaveMs = std::chrono::duration<double, std::milli>(Clock::now() - signalled).count();
+      },
+      [&](const std::string& m) { out.log.push_back(m); });
+  out.signalToCloseMs = std::chrono::duration<double, std::milli>(Clock::now() - signalled).count();
+  return out;
+}
+
+int failures = 0;
+
+void check(bool ok, const char* what) {
+  std::printf("%s: %s\n", ok ? "ok  " : "FAIL", what);
+  if (!ok) ++failures;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: window_close <profile folder>\n");
+    return 2;
+  }
+  std::string profile = argv[1];
+
+  // Stored 0 ms before the close: the 600 ms hand-over has not happened yet.
+  Outcome late =
+      run("localStorage.setItem('fa-off-varno-eg-data', '{\"late\":1}');"
+          "fetch('/ready');",
+          profile, 47975);
+  check(late.saved.size() == 1 && late.saved[0] == "{\"late\":1}",
+        "an edit stored right before SIGTERM is saved");
+  check(late.signalToSaveMs >= 0 && late.signalToSaveMs < 500,
+        "it is handed over at once, not after the debounce");
+  check(!late.log.empty() && late.log.back() == "WINDOW-CLOSED", "WINDOW-CLOSED is logged");
+
+  // A page whose save queue never finishes: the close waits for the bound, then goes on.
+  Outcome stuck =
+      run("window.__kestFlush = () => new Promise(() => {});"
+          "localStorage.setItem('fa-off-varno-eg-data', '{\"stuck\":1}');"
+          "fetch('/ready');",
+          profile, 47976);
+  check(stuck.signalToCloseMs > 4500 && stuck.signalToCloseMs < 8000,
+        "a page that never answers holds the close ~5 s");
+  check(!stuck.log.empty() && stuck.log.back() == "WINDOW-CLOSED", "and the window closes");
+  std::printf("signal to save %.0f ms; stuck page closed after %.0f ms\n", late.signalToSaveMs,
+              stuck.signalToCloseMs);
+  return failures ? 1 : 0;
+}
