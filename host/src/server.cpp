@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace kest {
@@ -61,14 +62,21 @@ int WebServer::bind(int first, int last, std::string* error) {
 }
 
 void WebServer::serveInBackground() {
-  thread_ = std::thread([this] { svr_.listen_after_bind(); });
+  thread_ = std::thread([this] {
+    svr_.listen_after_bind();
+    finished_ = true;
+  });
 }
 
 void WebServer::stop() {
-  if (thread_.joinable()) {
+  if (!thread_.joinable()) return;
+  // A stop that comes before the serving thread has started would be lost: repeat it until the
+  // thread has ended.
+  while (!finished_) {
     svr_.stop();
-    thread_.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  thread_.join();
 }
 
 void WebServer::handle(const httplib::Request& req, httplib::Response& res) const {

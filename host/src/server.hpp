@@ -3,6 +3,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,7 @@ class WebServer {
   httplib::Server svr_;
   int port_ = 0;
   std::thread thread_;
+  std::atomic<bool> finished_{false};
 };
 
 }  // namespace kest

@@ -1,10 +1,15 @@
-// The window's close in a real WebKitGTK view (run on a virtual display by CTest): SIGTERM right
-// after the page stored a document still hands that document over before the window closes, and a
-// page that never answers holds the close for the bound only.
+// The window in a real WebKitGTK view (run on a virtual display by CTest): SIGTERM right after the
+// page stored a document still hands that document over before the window closes; a page that never
+// answers holds the close for the bound only; a download lands in the Downloads folder without
+// overwriting the file already there.
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,12 @@ struct Outcome {
 };
 
 Clock::time_point signalled;
+std::string downloaded;  // the download test waits for this file
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
 
 // A start page with the start-up script and a body script; the page asks for "ready" when it is
 // done, and the server then sends SIGTERM to the program, as a system shutdown would.
@@ -33,13 +44,14 @@ Outcome run(const std::string& bodyScript, const std::string& profile, int port)
       kest::patchStartPage("<html><head></head><body><script>" + bodyScript + "</script></body></html>",
                            kest::buildInit(kest::deskInitTemplate(), std::nullopt));
   kest::FileLookup files = [](std::string_view path) -> std::optional<kest::TreeFile> {
-    if (path == "ready") {
+    if (path == "ready" || (path == "poll" && !downloaded.empty() && exists(downloaded))) {
       signalled = Clock::now();
       ::kill(::getpid(), SIGTERM);
     }
     return std::nullopt;
   };
-  kest::WebServer server(kest::Site{page, files, nullptr});
+  // Each run keeps its server (and port) until the program ends, as the program does.
+  auto& server = *new kest::WebServer(kest::Site{page, files, nullptr});
   std::string error;
   if (server.bind(port, port, &error) != port) {
     std::fprintf(stderr, "%s\n", error.c_str());
@@ -73,11 +85,21 @@ void check(bool ok, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (argc != 2) {
     std::fprintf(stderr, "usage: window_close <profile folder>\n");
     return 2;
   }
   std::string profile = argv[1];
+  // The Downloads folder: HOME/Downloads here (no user-dirs setting). Set before the first window,
+  // which reads the user's folders once.
+  std::string home = profile + "/home";
+  std::string dir = home + "/Downloads";
+  ::mkdir(profile.c_str(), 0755);
+  ::mkdir(home.c_str(), 0755);
+  ::mkdir(dir.c_str(), 0755);
+  ::setenv("HOME", home.c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
 
   // Stored 0 ms before the close: the 600 ms hand-over has not happened yet.
   Outcome late =
@@ -101,5 +123,20 @@ int main(int argc, char** argv) {
   check(!stuck.log.empty() && stuck.log.back() == "WINDOW-CLOSED", "and the window closes");
   std::printf("signal to save %.0f ms; stuck page closed after %.0f ms\n", late.signalToSaveMs,
               stuck.signalToCloseMs);
-  return failures ? 1 : 0;
+
+  std::ofstream(dir + "/report.txt") << "earlier";
+  downloaded = dir + "/report (1).txt";
+  run("const a = document.createElement('a');"
+      "a.href = URL.createObjectURL(new Blob(['new'], {type: 'text/plain'}));"
+      "a.download = 'report.txt'; document.body.appendChild(a); a.click();"
+      "setInterval(() => fetch('/poll'), 100); setTimeout(() => fetch('/ready'), 15000);",
+      profile, 47977);
+  std::ifstream earlier(dir + "/report.txt"), fresh(downloaded);
+  std::string e, f;
+  std::getline(earlier, e);
+  std::getline(fresh, f);
+  check(e == "earlier", "a download never overwrites a file in Downloads");
+  check(f == "new", "it gets a numbered name instead");
+  std::fflush(nullptr);
+  std::_Exit(failures ? 1 : 0);
 }
