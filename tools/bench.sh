@@ -14,6 +14,10 @@ echo "host"
 echo "  process start to serving (first answer of /__kest):"
 "$BUILD/varnokest-bench" start "$BUILD/varnokest-serve" "$work/start" --serve
 "$BUILD/varnokest-bench" start "$BUILD/varnokest-serve" "$work/start" "$doc" --serve
+# The large start is mostly first-touch page faults of fresh memory (hundreds of MB for the JSON
+# validation's buffers): the same with malloc using transparent huge pages, for comparison.
+echo "  (with GLIBC_TUNABLES=glibc.malloc.hugetlb=1:)"
+GLIBC_TUNABLES=glibc.malloc.hugetlb=1 "$BUILD/varnokest-bench" start "$BUILD/varnokest-serve" "$work/start" "$doc" --serve
 # The program itself, with its window libraries loaded; the window opens on a virtual display.
 if command -v xvfb-run >/dev/null; then
   xvfb-run -a "$BUILD/varnokest-bench" start "$BUILD/varnokest" "$work/start" || true

@@ -131,7 +131,9 @@ int portFromLog(const std::string& logPath) {
   return std::atoi(text.c_str() + at + 21);
 }
 
-int benchStart(const std::string& exe, const std::string& work, const std::string& docPath, bool serve) {
+int benchStart(const std::string& exe, const std::string& workDir, const std::string& docPath, bool serve) {
+  // Absolute: a relative XDG_CONFIG_HOME is ignored, and the program would use the user's own folder.
+  const std::string work = fs::absolute(workDir).string();
   std::vector<double> times;
   for (int i = 0; i < kRuns; ++i) {
     fs::remove_all(work);
@@ -144,6 +146,7 @@ int benchStart(const std::string& exe, const std::string& work, const std::strin
     if (pid == 0) {
       std::freopen("/dev/null", "w", stdout);
       ::setenv("XDG_CONFIG_HOME", work.c_str(), 1);
+      ::setenv("HOME", work.c_str(), 1);  // downloads the page starts stay in the work folder
       if (serve) {
         std::string port = std::to_string(kServePort);
         ::execl(exe.c_str(), exe.c_str(), "--port", port.c_str(), "--root", root.c_str(),
