@@ -11,19 +11,19 @@ int main() {
   auto run = kest::startServing({});
   if (!run) return 0;
 
-  kest::platform::WindowSpec spec;
-  spec.url = run->url;
-  spec.origin = run->url.substr(0, run->url.size() - 1);
-  spec.title = "الفارنو - نظام المصنع";
-  spec.profileDir = run->folders.webview;
+  kest::platform::WindowSpec setup;
+  setup.url = run->url;
+  setup.origin = run->url.substr(0, run->url.size() - 1);
+  setup.title = "الفارنو - نظام المصنع";
+  setup.profileDir = run->folders.webview;
   if (kest::FileLookup files = kest::embeddedTree(nullptr)) {
-    if (auto f = files("icon-192.png")) spec.icon192 = f->bytes;
-    if (auto f = files("icon-512.png")) spec.icon512 = f->bytes;
+    if (auto f = files("icon-192.png")) setup.icon192 = f->bytes;
+    if (auto f = files("icon-512.png")) setup.icon512 = f->bytes;
   }
   const kest::SaveTarget target = run->save;
   const kest::EventLog log = run->log;
   kest::platform::openWindow(
-      spec, [&](std::string_view text) { kest::saveHandedText(target, text, std::time(nullptr)); },
+      setup, [&](std::string_view text) { kest::saveHandedText(target, text, std::time(nullptr)); },
       [&](const std::string& message) { log.write(message); });
 
   // The server ends with the process; its threads may still hold idle connections of the closed view.

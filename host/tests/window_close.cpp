@@ -59,13 +59,13 @@ Outcome run(const std::string& bodyScript, const std::string& profile, int port)
   }
   server.serveInBackground();
   Outcome out;
-  kest::platform::WindowSpec spec;
-  spec.url = "http://127.0.0.1:" + std::to_string(port) + "/";
-  spec.origin = spec.url.substr(0, spec.url.size() - 1);
-  spec.title = "test";
-  spec.profileDir = profile;
+  kest::platform::WindowSpec setup;
+  setup.url = "http://127.0.0.1:" + std::to_string(port) + "/";
+  setup.origin = setup.url.substr(0, setup.url.size() - 1);
+  setup.title = "test";
+  setup.profileDir = profile;
   kest::platform::openWindow(
-      spec,
+      setup,
       [&](std::string_view text) {
         out.saved.emplace_back(text);
         out.signalToSaveMs = std::chrono::duration<double, std::milli>(Clock::now() - signalled).count();

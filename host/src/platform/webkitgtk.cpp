@@ -48,7 +48,7 @@ constexpr char kCloseScript[] =
     "return await window.__kestClose();";
 
 struct Window {
-  WindowSpec spec;
+  WindowSpec setup;
   SaveFn save;
   LogFn log;
   std::string token;
@@ -81,8 +81,8 @@ bool startsWith(const std::string& s, const std::string& prefix) {
 
 // Addresses that belong to the program: its own server, and documents made from it.
 bool ownAddress(const Window& w, const std::string& uri) {
-  return uri == w.spec.origin || startsWith(uri, w.spec.origin + "/") ||
-         startsWith(uri, "blob:" + w.spec.origin) || startsWith(uri, "about:");
+  return uri == w.setup.origin || startsWith(uri, w.setup.origin + "/") ||
+         startsWith(uri, "blob:" + w.setup.origin) || startsWith(uri, "about:");
 }
 
 void openExternally(const std::string& uri) {
@@ -124,7 +124,7 @@ void saveFailed(Window* w) {
   }
   GtkWidget* d = gtk_message_dialog_new(GTK_WINDOW(w->window), GTK_DIALOG_MODAL, GTK_MESSAGE_WARNING,
                                         GTK_BUTTONS_NONE, "%s", kUnsavedQuestion);
-  gtk_window_set_title(GTK_WINDOW(d), w->spec.title.c_str());
+  gtk_window_set_title(GTK_WINDOW(d), w->setup.title.c_str());
   gtk_dialog_add_buttons(GTK_DIALOG(d), kWait, GTK_RESPONSE_REJECT, kCloseAnyway, GTK_RESPONSE_ACCEPT,
                          nullptr);
   gtk_dialog_set_default_response(GTK_DIALOG(d), GTK_RESPONSE_REJECT);
@@ -212,7 +212,7 @@ gboolean onKestSave(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
                     gpointer data) {
   auto* w = static_cast<Window*>(data);
   const char* uri = webkit_web_view_get_uri(w->view);
-  if (!uri || !startsWith(uri, w->spec.origin + "/")) {
+  if (!uri || !startsWith(uri, w->setup.origin + "/")) {
     webkit_script_message_reply_return_error_message(reply, "kestSave: not allowed from this page");
     return TRUE;
   }
@@ -329,9 +329,9 @@ gboolean onWindowFocus(GtkWidget*, GdkEvent*, gpointer data) {
   return FALSE;
 }
 
-void setIcon(GtkWindow* window, const WindowSpec& spec) {
+void setIcon(GtkWindow* window, const WindowSpec& setup) {
   GList* icons = nullptr;
-  for (std::string_view png : {spec.icon192, spec.icon512}) {
+  for (std::string_view png : {setup.icon192, setup.icon512}) {
     if (png.empty()) continue;
     GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
     if (gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(png.data()), png.size(), nullptr) &&
@@ -380,23 +380,23 @@ void msgBox(const std::string& title, const std::string& text) {
   gtk_widget_destroy(d);
 }
 
-void openWindow(const WindowSpec& spec, const SaveFn& save, const LogFn& log) {
+void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   if (!gtk_init_check(nullptr, nullptr)) {
     log("WEBVIEW2-MISSING");
-    std::fprintf(stderr, "%s: no display to open the window on\n", spec.title.c_str());
+    std::fprintf(stderr, "%s: no display to open the window on\n", setup.title.c_str());
     return;
   }
   gtk_widget_set_default_direction(GTK_TEXT_DIR_RTL);
 
   Window w;
-  w.spec = spec;
+  w.setup = setup;
   w.save = save;
   w.log = log;
   w.token = randomToken();
 
-  std::string cacheDir = joinPath(spec.profileDir, "cache");
+  std::string cacheDir = joinPath(setup.profileDir, "cache");
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
-      "base-data-directory", spec.profileDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
+      "base-data-directory", setup.profileDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -437,10 +437,10 @@ void openWindow(const WindowSpec& spec, const SaveFn& save, const LogFn& log) {
 
   w.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* win = GTK_WINDOW(w.window);
-  gtk_window_set_title(win, spec.title.c_str());
-  gtk_window_set_default_size(win, spec.width, spec.height);
-  setIcon(win, spec);
-  centre(win, spec.width, spec.height);
+  gtk_window_set_title(win, setup.title.c_str());
+  gtk_window_set_default_size(win, setup.width, setup.height);
+  setIcon(win, setup);
+  centre(win, setup.width, setup.height);
   gtk_container_add(GTK_CONTAINER(w.window), viewWidget);
   g_signal_connect(w.window, "delete-event", G_CALLBACK(onDeleteEvent), &w);
   g_signal_connect(w.window, "focus-in-event", G_CALLBACK(onWindowFocus), &w);
@@ -448,7 +448,7 @@ void openWindow(const WindowSpec& spec, const SaveFn& save, const LogFn& log) {
   guint term = g_unix_signal_add(SIGTERM, onStopSignal, &w);
   guint intr = g_unix_signal_add(SIGINT, onStopSignal, &w);
 
-  webkit_web_view_load_uri(w.view, spec.url.c_str());
+  webkit_web_view_load_uri(w.view, setup.url.c_str());
   gtk_widget_show_all(w.window);
   gtk_widget_grab_focus(viewWidget);
   gtk_main();

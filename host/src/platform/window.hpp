@@ -24,10 +24,10 @@ struct WindowSpec {
 using SaveFn = std::function<void(std::string_view text)>;
 using LogFn = std::function<void(const std::string& message)>;
 
-// Opens the window on spec.url and runs its message loop until it closes ("WINDOW-CLOSED" logged).
+// Opens the window on setup.url and runs its message loop until it closes ("WINDOW-CLOSED" logged).
 // Closing (by the user, SIGTERM or SIGINT) first lets the page hand over its latest document.
 // When the view cannot be created it logs "WEBVIEW2-MISSING", tells the user and returns.
-void openWindow(const WindowSpec& spec, const SaveFn& save, const LogFn& log);
+void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log);
 
 // A modal error message with an OK button, no owner window.
 void msgBox(const std::string& title, const std::string& text);
