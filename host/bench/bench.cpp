@@ -193,14 +193,14 @@ int benchInit(const std::string& docPath) {
     auto t0 = Clock::now();
     std::optional<std::string> doc = kest::readStartDocument(docPath);
     auto t1 = Clock::now();
-    std::string script = kest::buildInit(kest::deskInitTemplate(), doc);
+    kest::StartInit init = kest::buildInit(kest::deskInitTemplate(), doc);
     auto t2 = Clock::now();
-    if (!doc || script.size() < doc->size()) return 1;
+    if (!doc || init.docBlock.size() < doc->size()) return 1;
     read.push_back(ms(t0, t1));
     build.push_back(ms(t1, t2));
   }
   std::printf("  start document: read and validate         %7.1f ms\n", median(read));
-  std::printf("  start document: encode into the script    %7.1f ms\n", median(build));
+  std::printf("  start document: encode into the start page %7.1f ms\n", median(build));
   return 0;
 }
 

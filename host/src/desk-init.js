@@ -1,4 +1,7 @@
-// fa-desk-init: the first script of the start page. The host fills in the start document.
+// fa-desk-init: the first script of the start page. When there is a start document, the host puts it
+// right after this script as a JSON string in the data block #fa-desk-doc, followed by a call of
+// __faDeskRestore(): a data block is only scanned by the page, while a string literal of many
+// megabytes inside this script would take seconds to compile.
 //
 // It puts the last saved business document back into local storage when the page has none, hands
 // every newly stored document to the host through window.kestSave (600 ms after the last write of a
@@ -18,19 +21,40 @@
 //                             host already has it) or 'failed' (the flush or the hand-over failed,
 //                             or there is no binding).
 (function () {
-  var INIT = __FA_DESK_INIT__;
+  var HAS_INIT = __FA_DESK_INIT__;
   var KEY = 'fa-off-varno-eg-data';
   var w = window;
+  var rawSetItem = Storage.prototype.setItem;
 
-  w.__faDeskDoc = INIT;
+  // The start document's text, read once from its data block (which is then dropped), or null.
+  var INIT;
+  function startDoc() {
+    if (INIT === undefined) {
+      INIT = null;
+      try {
+        var block = HAS_INIT ? document.getElementById('fa-desk-doc') : null;
+        if (block) {
+          INIT = JSON.parse(block.textContent);
+          block.remove();
+        }
+      } catch (e) {}
+    }
+    return INIT;
+  }
+  try {
+    Object.defineProperty(w, '__faDeskDoc', { get: startDoc, configurable: true });
+  } catch (e) {}
 
   // Restore: a value already in local storage always wins over the start document.
-  try {
-    if (INIT !== null) {
-      var had = localStorage.getItem(KEY);
-      if (had === null || had === '') localStorage.setItem(KEY, INIT);
-    }
-  } catch (e) {}
+  w.__faDeskRestore = function () {
+    try {
+      var doc = startDoc();
+      if (doc !== null) {
+        var had = localStorage.getItem(KEY);
+        if (had === null || had === '') rawSetItem.call(localStorage, KEY, doc);
+      }
+    } catch (e) {}
+  };
 
   var last = null; // the text last handed to the host
   var timer = 0;

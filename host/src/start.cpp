@@ -52,11 +52,11 @@ std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* fail
   std::string error;
   FileLookup files = opt.appDir.empty() ? embeddedTree(&error) : folderTree(opt.appDir, &error);
   if (!files) return stop("FS-ERR " + error);
-  std::string script = buildInit(deskInitTemplate(), startDoc);
+  StartInit init = buildInit(deskInitTemplate(), startDoc);
   startDoc.reset();
   std::optional<TreeFile> index = files("index.html");
   if (!index) return stop("INDEX-ERR open index.html: file does not exist");
-  Site site{patchStartPage(index->bytes, script), files, nullptr};
+  Site site{patchStartPage(index->bytes, init.script, init.docBlock), files, nullptr};
   if (opt.testRoutes) {
     // The window hands documents over one at a time; the test route keeps that order too.
     auto lock = std::make_shared<std::mutex>();

@@ -10,16 +10,31 @@
 namespace kest {
 namespace {
 
-constexpr std::string_view kTemplate = "var INIT = __FA_DESK_INIT__;";
+constexpr std::string_view kTemplate = "var HAS_INIT = __FA_DESK_INIT__;";
+constexpr std::string_view kOpen = "<script type=\"application/json\" id=\"fa-desk-doc\">";
+constexpr std::string_view kClose =
+    "</script><script>window.__faDeskRestore&&window.__faDeskRestore()</script>";
 
-// The value the page sees: the slot's literal read back by a JSON decoder.
-std::string pageValue(const std::string& script) {
-  std::string lit = script.substr(11, script.size() - 12);
-  return nlohmann::json::parse(lit).get<std::string>();
+// The data block's literal, as the page reads it: its text decoded as JSON.
+std::string literalOf(const StartInit& init) {
+  EXPECT_EQ(init.docBlock.substr(0, kOpen.size()), kOpen);
+  EXPECT_EQ(init.docBlock.substr(init.docBlock.size() - kClose.size()), kClose);
+  return init.docBlock.substr(kOpen.size(), init.docBlock.size() - kOpen.size() - kClose.size());
+}
+std::string pageValue(const StartInit& init) {
+  return nlohmann::json::parse(literalOf(init)).get<std::string>();
 }
 
-TEST(BuildInit, NoStartDocumentFillsTheSlotWithNull) {
-  EXPECT_EQ(buildInit(kTemplate, std::nullopt), "var INIT = null;");
+TEST(BuildInit, NoStartDocumentMeansNoDataBlock) {
+  StartInit init = buildInit(kTemplate, std::nullopt);
+  EXPECT_EQ(init.script, "var HAS_INIT = false;");
+  EXPECT_EQ(init.docBlock, "");
+}
+
+TEST(BuildInit, AStartDocumentGoesIntoTheDataBlock) {
+  StartInit init = buildInit(kTemplate, std::string("{}"));
+  EXPECT_EQ(init.script, "var HAS_INIT = true;");
+  EXPECT_EQ(literalOf(init), "\"{}\"");
 }
 
 TEST(BuildInit, DocumentCannotEndTheScriptElementAndComesBackExactly) {
@@ -35,24 +50,27 @@ TEST(BuildInit, DocumentCannotEndTheScriptElementAndComesBackExactly) {
       {"{\"n\":\"\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF \\\"q\\\" \\\\ \\n\"}", "\n"},
   };
   for (const Case& c : cases) {
-    std::string script = buildInit(kTemplate, c.doc);
-    EXPECT_EQ(script.find(c.mustNotContain), std::string::npos) << script;
-    EXPECT_EQ(script.find('<'), std::string::npos) << script;
-    EXPECT_EQ(pageValue(script), c.doc);
+    StartInit init = buildInit(kTemplate, c.doc);
+    std::string lit = literalOf(init);
+    EXPECT_EQ(lit.find(c.mustNotContain), std::string::npos) << lit;
+    EXPECT_EQ(lit.find('<'), std::string::npos) << lit;
+    EXPECT_EQ(pageValue(init), c.doc);
   }
-  std::string seps = buildInit(kTemplate, std::string("\xE2\x80\xA8\xE2\x80\xA9"));
-  EXPECT_EQ(seps, "var INIT = \"\\u2028\\u2029\";");
+  StartInit seps = buildInit(kTemplate, std::string("\xE2\x80\xA8\xE2\x80\xA9"));
+  EXPECT_EQ(literalOf(seps), "\"\\u2028\\u2029\"");
 }
 
 TEST(BuildInit, InvalidUtf8BecomesReplacementCharacters) {
-  std::string script = buildInit(kTemplate, std::string("{\"n\":\"a\xFF\xC3(b\"}"));
-  EXPECT_EQ(pageValue(script), "{\"n\":\"a\xEF\xBF\xBD\xEF\xBF\xBD(b\"}");
+  StartInit init = buildInit(kTemplate, std::string("{\"n\":\"a\xFF\xC3(b\"}"));
+  EXPECT_EQ(pageValue(init), "{\"n\":\"a\xEF\xBF\xBD\xEF\xBF\xBD(b\"}");
 }
 
 TEST(StartPage, ScriptBecomesTheFirstElementOfTheHead) {
   EXPECT_EQ(patchStartPage("<html><head><title>t</title></head><head></html>", "X()"),
             "<html><head>\n<script id=\"fa-desk-init\">X()</script><title>t</title></head><head></html>");
   EXPECT_EQ(patchStartPage("<html><body>no head</body></html>", "X()"), "<html><body>no head</body></html>");
+  EXPECT_EQ(patchStartPage("<head><title>t</title>", "X()", "<b>D</b>"),
+            "<head>\n<script id=\"fa-desk-init\">X()</script><b>D</b><title>t</title>");
 }
 
 TEST(StartPage, CarriedTemplateHasOneSlotAndNoEarlyScriptEnd) {

@@ -42,7 +42,7 @@ bool exists(const std::string& path) {
 Outcome run(const std::string& bodyScript, const std::string& profile, int port) {
   std::string page =
       kest::patchStartPage("<html><head></head><body><script>" + bodyScript + "</script></body></html>",
-                           kest::buildInit(kest::deskInitTemplate(), std::nullopt));
+                           kest::buildInit(kest::deskInitTemplate(), std::nullopt).script);
   kest::FileLookup files = [](std::string_view path) -> std::optional<kest::TreeFile> {
     if (path == "ready" || (path == "poll" && !downloaded.empty() && exists(downloaded))) {
       signalled = Clock::now();
