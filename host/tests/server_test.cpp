@@ -238,7 +238,8 @@ TEST(StartSequence, FirstStartCreatesTheFoldersAndLogsOneStartLine) {
   auto page = cli.Get("/");
   ASSERT_TRUE(page);
   EXPECT_NE(page->body.find("<head>\n<script id=\"fa-desk-init\">"), std::string::npos);
-  EXPECT_NE(page->body.find("var INIT = null;"), std::string::npos);
+  EXPECT_NE(page->body.find("var HAS_INIT = false;"), std::string::npos);
+  EXPECT_EQ(page->body.find("fa-desk-doc\">"), std::string::npos);
 }
 
 TEST(StartSequence, StartDocumentOnlyFromValidJson) {
@@ -247,10 +248,12 @@ TEST(StartSequence, StartDocumentOnlyFromValidJson) {
     const char* init;
   };
   const Case cases[] = {
-      {"{\"a\":\"</script>\"}", "var INIT = \"{\\\"a\\\":\\\"\\u003c/script\\u003e\\\"}\";"},
-      {"", "var INIT = null;"},
-      {"{\"a\":", "var INIT = null;"},
-      {nullptr, "var INIT = null;"},
+      {"{\"a\":\"</script>\"}",
+       "id=\"fa-desk-doc\">\"{\\\"a\\\":\\\"\\u003c/script\\u003e\\\"}\"</"
+       "script><script>window.__faDeskRestore"},
+      {"", "var HAS_INIT = false;"},
+      {"{\"a\":", "var HAS_INIT = false;"},
+      {nullptr, "var HAS_INIT = false;"},
   };
   int port = kPort + 12;
   for (const Case& c : cases) {
