@@ -20,7 +20,7 @@ import {
 import { balances, linkedParty, netBalance } from '../../core/statement';
 import { NumBox } from '../common/NumBox';
 import type { SectionProps } from '../sections';
-import { Num } from './bits';
+import { Amount, Num } from './bits';
 import { PartyCard } from './PartyCard';
 import { PT } from './texts';
 import './parties.css';
@@ -209,12 +209,16 @@ export function Registry({ kind, props }: { kind: PartyKind; props: SectionProps
           {kind === 'customers' && <span class="fa-ptier">{tierLabel(p.tier)}</span>}
           <span class="fa-pbal">
             <small>{PT.current}</small>
-            <b class={'fa-money' + (b > RED ? ' fa-red' : '')}>{fmtNum(b) + PT.cur}</b>
+            <b>
+              <Amount v={b} class={b > RED ? 'fa-red' : undefined} />
+            </b>
           </span>
           {kind === 'suppliers' && (
             <span class="fa-pbal fa-popen">
               <small>{PT.openingCol}</small>
-              <b class="fa-money">{fmtNum(Number(p.opening) || 0) + PT.cur}</b>
+              <b>
+                <Amount v={Number(p.opening) || 0} />
+              </b>
             </span>
           )}
         </div>

@@ -8,6 +8,7 @@ import { findParty, linkedParty, rowCells, statement } from '../../core/statemen
 import type { SectionProps } from '../sections';
 import { PrintButton } from '../print/PrintButton';
 import { MonthlyList } from './PartyCard';
+import { Amount } from './bits';
 import { PT, ST } from './texts';
 import { today } from './today';
 import './parties.css';
@@ -162,7 +163,7 @@ export function StatementScreen({ kind, props }: { kind: PartyKind; props: Secti
               </table>
               <div class="fa-st-close">
                 <span class="fa-sx-bl">{ST.current}</span>
-                <span class="fa-sx-ba fa-money">{fmtNum(st.balance) + PT.cur}</span>
+                <Amount v={st.balance} class="fa-sx-ba" />
                 <small>{ST.closing}</small>
               </div>
             </div>
