@@ -258,7 +258,10 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
   );
   useEffect(() => {
     if (focusRow.current === null) return;
-    root.current?.querySelector<HTMLElement>(`.fa-line[data-row="${focusRow.current}"] input`)?.focus();
+    // An effect of an earlier render may run before the new line is drawn: keep the wish until it is.
+    const box = root.current?.querySelector<HTMLElement>(`.fa-line[data-row="${focusRow.current}"] input`);
+    if (!box) return;
+    box.focus();
     focusRow.current = null;
   });
 
