@@ -28,3 +28,8 @@ awk -v s="$size" 'BEGIN { printf "  executable size (web tree inside):      %7.1
 
 echo "page: data path (generated large document)"
 node tools/bench-app.mjs --runs 3
+
+echo "page: navigation to the working screen (generated large document)"
+node tools/bench-shell-open.mjs "$doc" 2
+echo "page: invoice editor on the generated large document"
+node tools/bench-editor.mjs --seed 1 --size large
