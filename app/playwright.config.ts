@@ -16,7 +16,7 @@ const root = (process.env.E2E_ROOT ||= mkdtempSync(join(tmpdir(), 'kest-e2e-')))
 
 export default defineConfig({
   testDir: 'e2e',
-  testMatch: '**/*.spec.ts',
+  testMatch: '**/*.e2e.ts',
   timeout: 60_000,
   workers: 1,
   reporter: [['list']],
