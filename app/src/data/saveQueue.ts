@@ -1,0 +1,175 @@
+// The save queue: an edit is a function of the whole document. A queued edit shows at once and
+// is sent in the background, one at a time, each with an optimistic check of the version it was
+// made on; a conflict reloads and re-applies the edit, a lost connection retries with a growing wait.
+import type { Edit } from '../core/doc';
+import { attribute, checkEdit } from '../core/guard';
+import type { Loader } from './loading';
+import { rows, type SignIn } from './signin';
+import type { StateBox } from './state';
+import { T } from './texts';
+
+export interface SaveQueueDeps {
+  /** called once, with the first queued edit: the page asks before leaving while edits wait */
+  installLeaveGuard?: () => void;
+}
+
+/** How long the queue waits for more edits before it sends them. */
+export const SAVE_DELAY = 1500;
+/** Conflicts in a row after which the queue gives up. */
+const MAX_CONFLICTS = 6;
+/** Network failures in a row after which the queue gives up; the n-th retry waits n × RETRY_STEP. */
+const MAX_FAILURES = 6;
+const RETRY_STEP = 3000;
+
+const NETWORK = /fetch|Failed|network|Load failed|aborted|NetworkError|timeout/i;
+
+export const errText = (e: unknown): string =>
+  e instanceof Error ? e.message : typeof e === 'string' ? e : '';
+
+export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loader, state: StateBox) {
+  let queue: Edit[] = [];
+  let failures = 0;
+  let timer: ReturnType<typeof setTimeout> | undefined;
+  let running: Promise<boolean> | null = null;
+  let guarded = false;
+
+  /** The shown document: the base with every queued edit applied; an edit that throws keeps the previous one. */
+  function rebuild(): void {
+    const base = loader.base();
+    if (!base) return;
+    try {
+      let d = base;
+      for (const e of queue) d = e(d);
+      state.set({ doc: d, version: loader.version() });
+    } catch {
+      /* the previous shown document stays */
+    }
+  }
+
+  /** Queue an edit: it shows at once and is saved in the background. */
+  function up(edit: Edit, noAttribution = false): void {
+    const base = loader.base();
+    const role = loader.role();
+    const { doc, user } = state.get();
+    if (!base || !doc || !role || role === 'viewer') return;
+    const lines: string[] = [];
+    const attributed =
+      !noAttribution && user
+        ? (sink: string[]): Edit =>
+            (d) => {
+              const n = edit(d);
+              try {
+                return attribute(d, n, user, sink);
+              } catch {
+                return n;
+              }
+            }
+        : null;
+    const queued: Edit = attributed ? attributed([]) : edit;
+    if (role !== 'owner' || attributed) {
+      const next = (attributed ? attributed(lines) : edit)(base);
+      const refusal = checkEdit(role, user, base, next);
+      if (refusal) {
+        state.set({ msg: refusal === 'adder' ? T.guardAdder : T.guardPrices });
+        return;
+      }
+    }
+    // Applying to the shown document equals replaying the whole queue on the base.
+    const shown = queued(doc);
+    queue.push(queued);
+    state.set({ doc: shown });
+    for (const text of lines.slice(0, 6)) signin.rpc('log_action', { p_text: text }).catch(() => {});
+    clearTimeout(timer);
+    timer = setTimeout(() => void saveLoop(), SAVE_DELAY);
+    if (!guarded) {
+      guarded = true;
+      deps.installLeaveGuard?.();
+    }
+  }
+
+  /** One run of the save loop; true when the queue was saved. A call during a run waits for it. */
+  function saveLoop(): Promise<boolean> {
+    if (running) return running;
+    running = runOnce().finally(() => {
+      running = null;
+      state.set({ saving: false });
+    });
+    return running;
+  }
+
+  async function runOnce(): Promise<boolean> {
+    state.set({ saving: true });
+    try {
+      await loader.load();
+      rebuild();
+      let conflicts = 0;
+      let base = loader.base();
+      while (queue.length && base) {
+        const version = loader.version();
+        const edit = queue[0];
+        const result = edit(base);
+        const res = await signin.api('/rest/v1/app_state?id=eq.' + loader.fid() + '&version=eq.' + version, {
+          method: 'PATCH',
+          prefer: 'return=representation',
+          // Written out by hand so that the document text is made once and can be stored as it is.
+          body: '{"data":' + JSON.stringify(result) + ',"version":' + (version + 1) + '}',
+        });
+        if (!res.ok) throw new Error(T.saveFailed);
+        const answer = await rows(res);
+        if (answer && answer.length) {
+          const v = Number((answer[0] as { version?: unknown }).version);
+          loader.confirm(result, Number.isFinite(v) ? v : version + 1);
+          queue.shift();
+          failures = 0;
+          conflicts = 0;
+          rebuild();
+          if (state.get().msg) state.set({ msg: '' });
+        } else {
+          conflicts += 1;
+          if (conflicts > MAX_CONFLICTS) throw new Error(T.conflict);
+          await loader.load();
+          rebuild();
+        }
+        base = loader.base();
+      }
+      return true;
+    } catch (e) {
+      const text = errText(e);
+      const network = NETWORK.test(text);
+      if (network) failures += 1;
+      if (network && failures < MAX_FAILURES) {
+        state.set({ msg: T.retrying });
+        clearTimeout(timer);
+        timer = setTimeout(() => void saveLoop(), RETRY_STEP * failures);
+        return false;
+      }
+      state.set({ msg: network ? T.gaveUp : text || T.saveError });
+      queue = [];
+      await loader.reloadAll();
+      rebuild();
+      return false;
+    }
+  }
+
+  return {
+    up,
+    rebuild,
+    /** Sends queued edits at once; true when nothing is left unsaved. */
+    async flush(): Promise<boolean> {
+      clearTimeout(timer);
+      if (running) await running;
+      if (!queue.length) return true;
+      const ok = await saveLoop();
+      return ok && !queue.length;
+    },
+    /** Drops every waiting edit unsaved, and the planned save. */
+    clear(): void {
+      queue = [];
+      clearTimeout(timer);
+    },
+    /** No save running and none waiting: a background load cannot overtake an edit. */
+    idle: (): boolean => !running && !queue.length,
+    length: (): number => queue.length,
+    failures: (): number => failures,
+  };
+}
