@@ -22,6 +22,7 @@ import { fmtNum } from '../../core/money';
 import { PrintButton, PRINT_TEXTS } from '../print';
 import type { SectionProps } from '../sections';
 import { InvoiceCard } from './InvoiceCard';
+import { buildPrintList, rowCells } from './printList';
 import { rowsOf } from './rows';
 import { TEXT } from './texts';
 import './invlist.css';
@@ -66,7 +67,7 @@ function ListView(
   const { doc, st, setSt, onOpen } = props;
   const { typed, f, page } = st;
   const rows = rowsOf(doc);
-  const printRef = useRef<HTMLDivElement>(null);
+  const holder = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     if (typed === f.text) return;
@@ -87,6 +88,16 @@ function ListView(
   const pages = Math.max(1, Math.ceil(shown.length / PAGE_ROWS));
   const p = Math.min(page, pages - 1);
   const pageRows = shown.slice(p * PAGE_ROWS, (p + 1) * PAGE_ROWS);
+  // Paper takes every filtered row: the full table is built at the press, copied by the print
+  // routine and dropped right after.
+  const printAll = () => {
+    const h = holder.current;
+    if (!h) return null;
+    const el = buildPrintList(h.ownerDocument, listTitle(f.from, f.to), shown, sums);
+    h.replaceChildren(el);
+    queueMicrotask(() => h.replaceChildren());
+    return el;
+  };
   const zilafFactory = factoryTemplate(doc) === 'zilaf';
   const note = f.note && notes.includes(f.note) ? f.note : '';
 
@@ -155,11 +166,12 @@ function ListView(
             <option value="cash">{TEXT.cash}</option>
           </select>
         </label>
-        <PrintButton target={printRef} multi>
+        <PrintButton target={printAll} multi>
           {PRINT_TEXTS.printList}
         </PrintButton>
       </div>
-      <div class="fa-card fa-replist" ref={printRef}>
+      <div class="fa-print-holder no-print" hidden ref={holder} />
+      <div class="fa-card fa-replist">
         <h3 class="fa-rep-title">{listTitle(f.from, f.to)}</h3>
         <table class="fa-reptb">
           <thead>
@@ -172,14 +184,11 @@ function ListView(
           <tbody>
             {pageRows.map((r) => (
               <tr key={r.inv.id} data-id={String(r.inv.id)} onClick={() => onOpen(Number(r.inv.id))}>
-                <td dir="ltr">{r.date}</td>
-                <td>{r.number}</td>
-                <td>{r.note ? r.custName + ' - ' + r.note : r.custName}</td>
-                <td>{r.code}</td>
-                <td>{r.cash ? TEXT.cash : TEXT.credit}</td>
-                <td class="n">{fmtNum(r.total)}</td>
-                <td class="n">{fmtNum(r.paid)}</td>
-                <td class={'n' + (r.rem > 0.005 ? ' fa-red' : '')}>{fmtNum(r.rem)}</td>
+                {rowCells(r).map((c, i) => (
+                  <td key={i} class={c.cls} dir={c.dir}>
+                    {c.text}
+                  </td>
+                ))}
               </tr>
             ))}
           </tbody>

@@ -1,0 +1,97 @@
+// The invoice list on paper: every filtered invoice prints, however many screen pages the list has,
+// on as many paper pages as it takes with the head on each and the sums once at the end.
+import { expect, test } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const DOC_KEY = 'fa-off-varno-eg-data';
+
+/** 350 credit invoices numbered 3001 to 3350 for two customers, 1,000 pounds each. */
+function factory() {
+  const invoices = Array.from({ length: 350 }, (_, i) => ({
+    id: 10 + i,
+    no: 3001 + i,
+    custId: 1 + (i % 2),
+    date: '2026-03-' + String(1 + (i % 28)).padStart(2, '0'),
+    cash: false,
+    lines: [{ dens: 'شاسيه خشب', qty: 2, price: 500, u: 'قطعة' }],
+    disc: 0,
+    vat: false,
+    transport: 0,
+    prev: 0,
+    down: 0,
+    note: '',
+  }));
+  return {
+    next: 400,
+    bk: { last: new Date().toISOString() },
+    entry: { skip: true },
+    customers: [
+      { id: 1, name: 'مؤسسة النور', code: 1, phone: '' },
+      { id: 2, name: 'معرض الأمل للمفروشات', code: 2, phone: '' },
+    ],
+    invoices,
+  };
+}
+
+// PRINT_OUT keeps the PDF in a folder of one's choice for looking at.
+let OUT = '';
+test.beforeAll(() => {
+  OUT = process.env.PRINT_OUT || mkdtempSync(join(tmpdir(), 'fa-list-'));
+  mkdirSync(OUT, { recursive: true });
+});
+test.afterAll(() => {
+  if (!process.env.PRINT_OUT) rmSync(OUT, { recursive: true, force: true });
+});
+
+test('a list of 350 invoices prints every row on several A4 pages, head on each, sums once', async ({
+  page,
+}) => {
+  await page.addInitScript(
+    ({ key, doc }) => {
+      if (!sessionStorage.getItem('seeded')) {
+        localStorage.setItem(key, JSON.stringify(doc));
+        sessionStorage.setItem('seeded', '1');
+      }
+      localStorage.setItem('fa-print', '{"paper":"A4","orient":"portrait"}');
+      const w = window as unknown as { __faPrinted: number };
+      w.__faPrinted = 0;
+      window.print = () => {
+        w.__faPrinted++;
+      };
+    },
+    { key: DOC_KEY, doc: factory() },
+  );
+  await page.goto('/');
+  await page.locator('.fa-tabrow').getByText('العملاء', { exact: true }).click();
+  await page.locator('.fa-ptabrow').getByText('الفواتير السابقة', { exact: true }).click();
+  // the screen shows one page of 100
+  await expect(page.locator('.fa-replist table.fa-reptb tbody tr')).toHaveCount(100);
+  await page.waitForFunction(() => document.fonts.status === 'loaded');
+  await page.locator('.fa-filters').getByRole('button', { name: '🖨 طباعة القائمة' }).click();
+  await page.waitForFunction(() => (window as unknown as { __faPrinted: number }).__faPrinted === 1);
+  expect(await page.locator('#fa-printroot table.fa-reptb tbody tr').count()).toBe(350);
+  // the full table was only lent to the print routine
+  expect(await page.locator('.fa-print-holder *').count()).toBe(0);
+
+  await page.emulateMedia({ media: 'print' });
+  const file = join(OUT, 'list.pdf');
+  await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
+  const info = execFileSync('pdfinfo', [file]).toString();
+  const pages = Number(/Pages:\s+(\d+)/.exec(info)![1]);
+  // about 40 rows to an A4 page
+  expect(pages).toBeGreaterThanOrEqual(6);
+  expect(pages).toBeLessThanOrEqual(14);
+
+  const texts: string[] = [];
+  for (let i = 1; i <= pages; i++) {
+    texts.push(execFileSync('pdftotext', ['-f', String(i), '-l', String(i), file, '-']).toString());
+  }
+  for (const t of texts) expect(t.replace(/\s+/g, '')).toContain('التاريخ');
+  const all = texts.join('\n');
+  for (let no = 3001; no <= 3350; no++) expect(all).toContain(String(no));
+  // the sums (350 × 1,000 = 350,000 total and open) only on the last page
+  expect(texts.map((t) => t.includes('350,000'))).toEqual(texts.map((_, i) => i === pages - 1));
+});
