@@ -1,6 +1,6 @@
 // The invoice list on paper: every filtered invoice prints, however many screen pages the list has,
 // on as many paper pages as it takes with the head on each and the sums once at the end.
-import { expect, test } from '@playwright/test';
+import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -46,9 +46,8 @@ test.afterAll(() => {
   if (!process.env.PRINT_OUT) rmSync(OUT, { recursive: true, force: true });
 });
 
-test('a list of 350 invoices prints every row on several A4 pages, head on each, sums once', async ({
-  page,
-}) => {
+/** Opens the invoice list of the factory; the browser's print only counts. */
+async function openList(page: Page): Promise<void> {
   await page.addInitScript(
     ({ key, doc }) => {
       if (!sessionStorage.getItem('seeded')) {
@@ -67,6 +66,52 @@ test('a list of 350 invoices prints every row on several A4 pages, head on each,
   await page.goto('/');
   await page.locator('.fa-tabrow').getByText('العملاء', { exact: true }).click();
   await page.locator('.fa-ptabrow').getByText('الفواتير السابقة', { exact: true }).click();
+}
+
+const savedReceipts = (page: Page) =>
+  page.evaluate(
+    (key) => (JSON.parse(localStorage.getItem(key)!).receipts ?? []) as { invId: number; amount: number }[],
+    DOC_KEY,
+  );
+
+test('Enter in the payment box moves on and records nothing; the button records and says so', async ({
+  page,
+}) => {
+  await openList(page);
+  await page.locator('.fa-filters .fa-q').fill('3350');
+  await expect(page.locator('.fa-replist tbody tr')).toHaveCount(1);
+  await page.locator('.fa-replist tbody tr').first().click();
+  const card = page.locator('.fa-inv');
+  const box = card.getByPlaceholder('مبلغ الدفعة');
+  await box.fill('400');
+  await box.press('Enter');
+  await expect(card.locator('.fa-paybtn')).toBeFocused();
+  // a cheque: Enter goes on through the cheque number and its due date
+  await card.locator('.fa-pmroot').getByRole('button', { name: 'شيك' }).click();
+  await box.press('Enter');
+  await expect(card.getByPlaceholder('رقم الشيك (اختياري)')).toBeFocused();
+  await page.keyboard.type('5521');
+  await page.keyboard.press('Enter');
+  await expect(card.locator('.fa-pm-due')).toBeFocused();
+  expect(await savedReceipts(page)).toEqual([]);
+  await expect(card.locator('.fa-ih-rem')).toHaveText('متبقي 1,000');
+  // the button, pressed with the keyboard, records
+  await card.locator('.fa-paybtn').focus();
+  await page.keyboard.press('Enter');
+  await expect(card.locator('.fa-paydone')).toHaveText('✓ تم تسجيل الدفعة');
+  await expect(card.locator('.fa-ih-rem')).toHaveText('متبقي 600');
+  await expect(card.locator('.fa-rcpt')).toHaveCount(1);
+  await expect(card.locator('.fa-rcpt')).toContainText('400 ج.م');
+  await expect(card.locator('.fa-rcpt')).toContainText('شيك');
+  await expect
+    .poll(() => savedReceipts(page), { timeout: 5000 })
+    .toMatchObject([{ invId: 359, amount: 400 }]);
+});
+
+test('a list of 350 invoices prints every row on several A4 pages, head on each, sums once', async ({
+  page,
+}) => {
+  await openList(page);
   // the screen shows one page of 100
   await expect(page.locator('.fa-replist table.fa-reptb tbody tr')).toHaveCount(100);
   await page.waitForFunction(() => document.fonts.status === 'loaded');

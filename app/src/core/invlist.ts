@@ -89,6 +89,14 @@ export function receiptsOf(doc: Doc, inv: Rec, sums: Map<number, number> = recei
   return sums.get(Number(inv.id)) ?? 0;
 }
 
+/** The receipts tied to an invoice, oldest first (by date, then as entered). */
+export function invoiceReceipts(doc: Doc, inv: Rec): Rec[] {
+  const id = Number(inv.id);
+  return coll(doc, 'receipts')
+    .filter((r) => r && Number(r.invId) === id)
+    .sort((a, b) => String(a.date ?? '').localeCompare(String(b.date ?? '')) || num(a.id) - num(b.id));
+}
+
 /** What is still open on an invoice: total − paid (negative when overpaid). */
 export function remainingOf(doc: Doc, inv: Rec, totals: Totals = invoiceTotals(inv)): number {
   return totals.total - paidOn(doc, inv);

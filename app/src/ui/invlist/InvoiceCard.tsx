@@ -3,13 +3,14 @@
 import { useRef, useState } from 'preact/hooks';
 import type { Rec } from '../../core/doc';
 import { deleteInvoiceEdit } from '../../core/editorSave';
-import { cardTitle, isPaid, remainingOf } from '../../core/invlist';
-import { fmtNum } from '../../core/money';
-import { addReceipt, NO_PAY, whosOf, type Pay } from '../../core/payment';
+import { cardTitle, invoiceReceipts, isPaid, remainingOf } from '../../core/invlist';
+import { fmtMoney, fmtNum } from '../../core/money';
+import { addReceipt, methodLabel, NO_PAY, whosOf, type Pay } from '../../core/payment';
 import { partyOf } from '../../core/sheet';
 import { localDay } from '../../core/shell';
 import { PayPicker } from '../common/PayPicker';
 import { InvoiceEditor } from '../invoice/InvoiceEditor';
+import { onEnter } from '../invoice/keys';
 import { PrintButton } from '../print';
 import type { SectionProps } from '../sections';
 import { InvoiceSheet } from '../sheets/Sheet';
@@ -37,6 +38,7 @@ export function InvoiceCard(props: InvoiceCardProps) {
   const [pay, setPay] = useState<Pay>(NO_PAY);
   const [fixing, setFixing] = useState(false);
   const [asking, setAsking] = useState(false);
+  const [done, setDone] = useState(false);
   const box = useRef<HTMLDivElement>(null);
 
   const total = cachedTotals(inv).total;
@@ -51,7 +53,9 @@ export function InvoiceCard(props: InvoiceCardProps) {
     up(edit);
     setAmount('');
     setPay(NO_PAY);
+    setDone(true);
   };
+  const receipts = open ? invoiceReceipts(doc, inv) : [];
 
   return (
     <div class={'fa-card fa-inv' + (open ? ' open' : '')} data-inv={String(inv.id)}>
@@ -61,6 +65,7 @@ export function InvoiceCard(props: InvoiceCardProps) {
         onClick={() => {
           setOpen(!open);
           setAmount('');
+          setDone(false);
         }}
       >
         <span class="fa-ih-a">
@@ -88,7 +93,12 @@ export function InvoiceCard(props: InvoiceCardProps) {
           <div class="fa-ib-sheet" ref={box}>
             <InvoiceSheet doc={doc} rec={inv} kind="sale" />
           </div>
-          <div class="fa-share no-print" data-file={TEXT.fileName(inv.no)}>
+          <div
+            class="fa-share no-print"
+            data-file={TEXT.fileName(inv.no)}
+            // Enter moves on through the payment's boxes and then to "تسجيل دفعة"; only the button records
+            onKeyDown={(e) => onEnter(e, e.currentTarget, () => {})}
+          >
             {payable && (
               <div class="fa-payrow">
                 <input
@@ -97,14 +107,17 @@ export function InvoiceCard(props: InvoiceCardProps) {
                   inputMode="decimal"
                   placeholder={TEXT.payBox}
                   value={amount}
-                  onInput={(e) => setAmount(e.currentTarget.value)}
-                  onKeyDown={(e) => e.key === 'Enter' && record()}
+                  onInput={(e) => {
+                    setAmount(e.currentTarget.value);
+                    setDone(false);
+                  }}
                 />
                 <button type="button" class="fa-btn fa-paybtn" onClick={record}>
                   {TEXT.payButton}
                 </button>
               </div>
             )}
+            {done && <div class="fa-paydone">{TEXT.payDone}</div>}
             <div class="fa-actrow">
               {!fixing && (
                 <button type="button" class="fa-btn fa-ghost fa-fixbtn" onClick={() => setFixing(true)}>
@@ -114,6 +127,19 @@ export function InvoiceCard(props: InvoiceCardProps) {
               <PrintButton target={() => sheetOf(box.current)} />
             </div>
             {payable && <PayPicker value={pay} onChange={setPay} whos={whosOf(doc)} />}
+            {receipts.length > 0 && (
+              <div class="fa-rcpts">
+                <div class="fa-rcpts-h">{TEXT.receipts}</div>
+                {receipts.map((r) => (
+                  <div class="fa-rcpt" key={String(r.id)}>
+                    <span dir="ltr">{String(r.date ?? '')}</span>
+                    <b>{fmtMoney(Number(r.amount) || 0)}</b>
+                    <span>{methodLabel(r.pm)}</span>
+                    {typeof r.who === 'string' && r.who && <span>{r.who}</span>}
+                  </div>
+                ))}
+              </div>
+            )}
           </div>
           <div class="fa-delrow no-print">
             <button

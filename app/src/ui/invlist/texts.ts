@@ -28,6 +28,8 @@ export const TEXT = {
   currency: ' ج.م',
   payBox: 'مبلغ الدفعة',
   payButton: 'تسجيل دفعة',
+  payDone: '✓ تم تسجيل الدفعة',
+  receipts: 'الدفعات على الفاتورة',
   correct: '✎ تعديل الفاتورة',
   del: 'حذف',
   delAsk: 'تأكيد الحذف؟',
