@@ -16,7 +16,12 @@ for (const file of entries) {
       emptyOutDir: false,
       target: 'es2020',
       minify: true,
-      lib: { entry: `src/boot/${file}`, formats: ['iife'], name: '__faBoot_' + name.replace(/\W/g, '_'), fileName: () => `${name}.js` },
+      lib: {
+        entry: `src/boot/${file}`,
+        formats: ['iife'],
+        name: '__faBoot_' + name.replace(/\W/g, '_'),
+        fileName: () => `${name}.js`,
+      },
     },
   });
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the program and the tests need, then the npm packages
-# pinned in app/package-lock.json. Quick when everything is already there.
+# Installs every Debian package the build, the program and the tests need, a Node.js that fits the
+# toolchain (scripts/node.sh), then the npm packages pinned in app/package-lock.json. Quick when
+# everything is already there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,7 +10,7 @@ DEB_PACKAGES=(
   libwebkit2gtk-4.1-dev libgtk-3-dev
   libcpp-httplib-dev libsimdjson-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
-  nodejs
+  nodejs clang-format
   chromium
   xvfb xauth x11-utils imagemagick poppler-utils
   fonts-noto-core fonts-noto-color-emoji
@@ -28,6 +29,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# Node.js: the machine's own when it fits the toolchain (Debian 12's is too old), else the pinned one
+# in .tools/node, which the Makefile puts first on PATH.
+source scripts/node.sh
+if [ -d "$NODE_DIR" ]; then
+  node_bring # already there: only checks that it is the pinned version
+elif ! node_fits "$(node --version 2>/dev/null)"; then
+  echo "node $(node --version 2>/dev/null || echo missing) does not fit the toolchain ($NODE_ENGINES)"
+  node_bring
+fi
+export PATH="$PWD/$NODE_DIR/bin:$PATH"
+node_fits "$(node --version)" || { echo "node $(node --version) at $(command -v node) does not fit $NODE_ENGINES" >&2; exit 1; }
 
 # npm packages, exactly as locked; skipped when node_modules already matches the lock file.
 if [ -f app/package-lock.json ]; then

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# The size budget of the application's main script (dist/assets/index-*.js), as read and compressed:
+# it is what every start of the program parses. Set from its size when the budget was introduced
+# (171.6 kB, 57.6 kB gzip) plus a quarter, room for the screens still to come; see docs/architecture.md.
+set -euo pipefail
+dist=${1:-app/dist}
+BUDGET=215000      # bytes
+BUDGET_GZIP=72000  # bytes, gzip -9
+
+shopt -s nullglob
+scripts=("$dist"/assets/index-*.js)
+if [ ${#scripts[@]} -ne 1 ]; then
+  echo "bundle budget: expected one main script in $dist/assets, found ${#scripts[@]}"
+  exit 1
+fi
+js=${scripts[0]}
+size=$(stat -c %s "$js")
+gz=$(gzip -9 -c "$js" | wc -c)
+kb() { awk -v b="$1" 'BEGIN { printf "%.1f kB", b / 1000 }'; }
+echo "main script $(basename "$js"): $(kb "$size") ($(kb "$gz") gzip); budget $(kb $BUDGET) ($(kb $BUDGET_GZIP) gzip)"
+if [ "$size" -gt $BUDGET ] || [ "$gz" -gt $BUDGET_GZIP ]; then
+  echo "bundle budget: the main script is over its budget (see docs/architecture.md)"
+  exit 1
+fi
