@@ -21,7 +21,7 @@ fail() { echo "node18-proof: FAILED: $*" >&2; exit 1; }
 echo "== Debian's Node 18"
 version=$(apt-cache madison nodejs | awk '$3 ~ /^18\./ { print $3; exit }')
 [ -n "$version" ] || fail "no Node 18 in the Debian archive (apt-cache madison nodejs)"
-mkdir -p "$work/debs" && chmod a+rwx "$work/debs" # apt-get download runs as _apt when started as root
+chmod 755 "$work" && mkdir -p "$work/debs" && chmod a+rwx "$work/debs" # apt-get download runs as _apt
 (cd "$work/debs" && apt-get download -q "nodejs=$version" "libnode108=$version" \
   node-acorn node-cjs-module-lexer node-undici >/dev/null)
 for deb in "$work"/debs/*.deb; do dpkg-deb -x "$deb" "$work/root"; done
@@ -50,6 +50,12 @@ fi
 
 echo "== a clean clone, make app test-app"
 git clone -q "$repo" "$work/clone"
+# npm itself refuses the toolchain on Node 18 (app/.npmrc: engine-strict).
+if out=$(cd "$work/clone/app" && npm ci --dry-run --no-audit --no-fund 2>&1); then
+  fail "npm ci accepts Node 18"
+fi
+grep -q EBADENGINE <<<"$out" || fail "npm ci fails on Node 18, but not for its engines: $out"
+echo "npm ci on Node 18: EBADENGINE (app/package.json engines, app/.npmrc engine-strict)"
 make -C "$work/clone" --no-print-directory app test-app
 
 echo "== which node the recipes ran"
