@@ -47,7 +47,7 @@ test.afterAll(() => {
 });
 
 /** Opens the invoice list of the factory; the browser's print only counts. */
-async function openList(page: Page): Promise<void> {
+async function openList(page: Page, doc: object = factory()): Promise<void> {
   await page.addInitScript(
     ({ key, doc }) => {
       if (!sessionStorage.getItem('seeded')) {
@@ -61,12 +61,39 @@ async function openList(page: Page): Promise<void> {
         w.__faPrinted++;
       };
     },
-    { key: DOC_KEY, doc: factory() },
+    { key: DOC_KEY, doc },
   );
   await page.goto('/');
   await page.locator('.fa-tabrow').getByText('العملاء', { exact: true }).click();
   await page.locator('.fa-ptabrow').getByText('الفواتير السابقة', { exact: true }).click();
 }
+
+test('"فاتورة جديدة" on the saved banner goes by the list to the foam tab, on an empty invoice', async ({
+  page,
+}) => {
+  const doc = {
+    ...factory(),
+    stabs: { f: true },
+    types: [{ id: 5, name: 'شاسيه خشب', code: 5, price: 500, unit: 'قطعة' }],
+  };
+  await openList(page, doc);
+  await page.locator('.fa-ptabrow').getByText('فاتورة جديدة', { exact: true }).click();
+  // the cursor waits in the customer's code box
+  await expect(page.locator('.fa-ied .fa-codein')).toBeFocused();
+  await page.keyboard.type('2');
+  await expect(page.getByLabel('المطلوب من السيد (اكتب أول حروف الاسم)')).toHaveValue('معرض الأمل للمفروشات');
+  const line = page.locator('.fa-ied .fa-line').first();
+  await line.getByLabel('الكود').fill('5');
+  await line.getByLabel('العدد').fill('3');
+  await page.getByRole('button', { name: 'حفظ الفاتورة' }).click();
+  const banner = page.locator('.fa-justsaved');
+  await expect(banner).toContainText('✓ تم حفظ الفاتورة 3351');
+  await banner.getByRole('button', { name: 'فاتورة جديدة' }).click();
+  await expect(page.locator('.fa-ptabrow button.on')).toHaveText('فاتورة فوم');
+  await expect(page.locator('.fa-justsaved')).toHaveCount(0);
+  await expect(page.locator('.fa-ied .fa-codein')).toHaveValue('');
+  await expect(page.locator('.fa-ied .fa-codein')).toBeFocused();
+});
 
 const savedReceipts = (page: Page) =>
   page.evaluate(

@@ -8,6 +8,7 @@ import {
   listRows,
   listSums,
   listTitle,
+  newInvoiceTab,
   noteOptions,
   remainingOf,
   repayRows,
@@ -100,6 +101,18 @@ describe('shown invoice tabs', () => {
   it('switching a tab keeps the other flags', () => {
     const d = setTabShown('n', false)(setTabShown('f', true)(emptyDoc()));
     expect(d.stabs).toEqual({ f: true, n: false });
+  });
+});
+
+describe('the tab a new invoice opens in after a save', () => {
+  it.each([
+    ['foam tab shown', { stabs: { f: true } }, 'n', 'f'],
+    ['another tab renamed to the foam name', { stabs: { s: true }, stn: { s: 'فاتورة فوم' } }, 'n', 's'],
+    ['foam tab renamed', { stabs: { f: true }, stn: { f: 'مراتب' } }, 'f', 'f'],
+    ['normal tab only', {}, 'n', 'n'],
+    ['foam tab hidden, saved from the sponge tab', { stabs: { s: true } }, 's', 's'],
+  ] as const)('%s', (_, patch, from, to) => {
+    expect(newInvoiceTab(docWith(patch), from)).toBe(to);
   });
 });
 

@@ -44,6 +44,15 @@ export function shownTabs(doc: Doc): SerKey[] {
   return SER_KEYS.filter((k) => (k === 'n' ? st[k] !== false : st[k] === true));
 }
 
+/**
+ * The invoice tab that "فاتورة جديدة" of the saved banner opens: the shown tab whose button reads
+ * "فاتورة فوم"; when no shown tab reads so (renamed, or hidden as in a factory with the normal tab
+ * only), the tab the invoice was saved from, so that the button never leads nowhere.
+ */
+export function newInvoiceTab(doc: Doc, from: SerKey): SerKey {
+  return shownTabs(doc).find((k) => tabButtonName(doc, k) === TAB_DEFAULT.f) ?? from;
+}
+
 /** The factory's invoice template: "dovani", "zilaf" or "" for the standard one. */
 export function factoryTemplate(doc: Doc): string {
   return str(obj(doc.brand).template);

@@ -81,6 +81,15 @@ afterEach(() => {
 });
 
 describe('a new sales invoice', () => {
+  it.each([
+    ['a new invoice', {}, true],
+    ['a new supplier invoice', { mode: 'supplier' as Mode }, true],
+    ['a correction', { editId: 20 }, false],
+  ])('%s starts with the cursor in the code box: %s', (_, opts, inCode) => {
+    const e = mount(opts);
+    expect(document.activeElement === e.$('.fa-codein')).toBe(inCode);
+  });
+
   it('is written by customer code and item codes, and saves what the screen shows', () => {
     const ed = mount();
     type(ed.$('.fa-codein'), '٧');

@@ -265,6 +265,11 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
     focusRow.current = null;
   });
 
+  // a new record starts with the cursor in the party's code box
+  useEffect(() => {
+    if (!fixing) root.current?.querySelector<HTMLElement>('.fa-codein')?.focus();
+  }, []);
+
   // ---- save and the other buttons ----
   const save = () => {
     const today = localDay(new Date());

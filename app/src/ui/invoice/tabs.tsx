@@ -3,6 +3,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import { coll } from '../../core/doc';
 import type { Series } from '../../core/editor';
+import { newInvoiceTab, type SerKey } from '../../core/invlist';
 import type { SectionProps } from '../sections';
 import { SUPPLIER_TABS } from '../suppliers/tabs';
 import { InvoiceEditor } from './InvoiceEditor';
@@ -11,6 +12,11 @@ import { discardParked } from './parked';
 import { T } from './texts';
 
 type TabProps = SectionProps & { sub: string; go?: (sub: string) => void };
+
+/** The pause between showing the list and the invoice tab after "فاتورة جديدة". */
+export const NEW_INVOICE_AFTER_MS = 250;
+const TAB_SUB: Record<SerKey, string> = { f: 'newf', s: 'news', n: 'new' };
+const SER_OF_SUB: Record<string, SerKey> = { newf: 'f', news: 's', new: 'n' };
 
 const seriesOf = (sub: string): Series => (sub === 'newf' ? 'f' : sub === 'news' ? 's' : '');
 
@@ -34,21 +40,27 @@ export function SaleTab(props: TabProps) {
     setSaved(null);
     setGen((g) => g + 1);
   };
+  // "فاتورة جديدة": every parked entry goes, the section shows the list and then, a moment later,
+  // the invoice tab, which opens on an empty invoice
+  const startNew = () => {
+    discardParked();
+    const go = props.go;
+    if (!go) return fresh();
+    const to = TAB_SUB[newInvoiceTab(props.doc, SER_OF_SUB[sub] ?? 'n')];
+    go('list');
+    setTimeout(() => go(to), NEW_INVOICE_AFTER_MS);
+  };
   if (saved !== null) {
     const inv = coll(props.doc, 'invoices').find((i) => i.id === saved);
     const Card = SAVED_CARD.card;
-    if (Card)
-      return <Card {...props} invId={saved} onClose={fresh} onNew={() => (discardParked(), fresh())} />;
+    if (Card) return <Card {...props} invId={saved} onClose={fresh} onNew={startNew} />;
     return (
       <div class="fa-justsaved">
         <span>{T.saved + String(inv?.no ?? '')}</span>
         <button
           type="button"
           class="fa-btn"
-          onClick={() => {
-            discardParked();
-            fresh();
-          }}
+          onClick={startNew}
         >
           {T.newInvoice}
         </button>
