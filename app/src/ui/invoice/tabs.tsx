@@ -57,11 +57,7 @@ export function SaleTab(props: TabProps) {
     return (
       <div class="fa-justsaved">
         <span>{T.saved + String(inv?.no ?? '')}</span>
-        <button
-          type="button"
-          class="fa-btn"
-          onClick={startNew}
-        >
+        <button type="button" class="fa-btn" onClick={startNew}>
           {T.newInvoice}
         </button>
         <button type="button" class="fa-btn fa-ghost" onClick={fresh}>
