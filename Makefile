@@ -48,10 +48,12 @@ build: app
 run: build
 	$(BUILD)/varnokest
 
-# Type check, formatting (the same file lists as npm run format:check and make format) and the size
+# Type check, formatting (the same file lists as npm run format:check and make format), the layers
+# (tools/check-imports.mjs: each import that breaks them, as file:line → target) and the size
 # budget of the application's main script. Part of make test.
 check: app
 	cd app && npm run --silent typecheck && npm run --silent format:check
+	node tools/check-imports.mjs
 	@command -v clang-format >/dev/null || { echo "clang-format is not installed (make deps installs it)"; exit 1; }
 	@clang-format --dry-run --Werror $(CXX_SOURCES) || { echo "clang-format: run 'make format'"; exit 1; }
 	@bash scripts/bundle-budget.sh app/dist

@@ -1,11 +1,11 @@
 // Print patches, run as the page is parsed: the print-mode style sheet, the statement path, the A5
 // fit, the statement heading sizes, the zoom guard and the capture of print documents by the send
-// buttons. The print routine itself is the application's (ui/print).
-import css from '../ui/print/print.css?inline';
-import { installSendCapture } from '../ui/print/capture';
-import { installStmtHeader, installZoomGuard } from '../ui/print/patches';
-import { fitA5 } from '../ui/print/sheets';
-import { installStatementPath } from '../ui/print/statement';
+// buttons. The print routine itself is shared with the application (print/).
+import css from '../print/print.css?inline';
+import { installSendCapture } from '../print/capture';
+import { installStmtHeader, installZoomGuard } from '../print/patches';
+import { fitA5 } from '../print/sheets';
+import { installStatementPath } from '../print/statement';
 
 const FIT_EVERY_MS = 120;
 

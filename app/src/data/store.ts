@@ -1,10 +1,8 @@
 // The session and the shown document, as the screens see them. Screens read the state through
 // useStore() and change data only through up(edit).
 import { useEffect, useState } from 'preact/hooks';
-import { emptyDoc, type Doc, type Edit } from '../core/doc';
-import { createEmulator } from '../boot/local/emulator';
-import { BACKEND_DOMAIN } from './config';
-import { createSession, type SessionDeps } from './session';
+import type { Doc, Edit } from '../core/doc';
+import { createSession, type Session, type SessionDeps } from './session';
 
 export type { Status, StoreState } from './session';
 
@@ -40,24 +38,24 @@ const testing = import.meta.env.MODE === 'test';
 function pageDeps(): SessionDeps {
   const w = window as Window & PageGlobals;
   let storage: Storage | null = null;
-  let session: Storage | null = null;
+  let tabStorage: Storage | null = null;
   try {
     storage = w.localStorage;
-    session = w.sessionStorage;
+    tabStorage = w.sessionStorage;
   } catch {
     /* storage unavailable */
   }
   return {
     fetch: (input, init) => w.fetch(input, init),
     storage,
-    sessionStorage: session,
+    sessionStorage: tabStorage,
     now: () => Date.now(),
     online: () => navigator.onLine !== false,
     visible: () => document.visibilityState !== 'hidden',
     onLoaded: handOver,
     installLeaveGuard: () => {
       w.addEventListener('beforeunload', (e) => {
-        if (engine.queued() > 0) {
+        if (session().queued() > 0) {
           e.preventDefault();
           e.returnValue = '';
         }
@@ -67,68 +65,66 @@ function pageDeps(): SessionDeps {
   };
 }
 
-/** Under unit tests: a ready owner on an empty document, saved into a backend kept in memory. */
-function testDeps(): SessionDeps {
-  const emu = createEmulator({
-    config: { site: 'test', fid: 1, name: 'الفارنو', localOnly: true },
-    domain: BACKEND_DOMAIN,
-    storage: null,
-    realFetch: null,
-    now: () => 0,
-  });
-  return {
-    fetch: (input, init) => emu.fetch(input, init),
-    storage: null,
-    sessionStorage: null,
-    now: () => 0,
-    online: () => true,
-    visible: () => true,
-    initial: { doc: emptyDoc(), role: 'owner', version: 1 },
-  };
+/**
+ * The page's session. The page makes its own at start; unit tests have none until their setup
+ * installs one (test/setup.ts: a ready owner over a backend kept in memory), so that the
+ * application bundle carries nothing of the tests.
+ */
+let engine: Session | null = inPage && !testing ? createSession(pageDeps()) : null;
+
+/** Replaces the page's session with one over `deps` (the unit tests' setup). */
+export function installSession(deps: SessionDeps): Session {
+  engine = createSession(deps);
+  return engine;
 }
 
-const engine = createSession(testing || !inPage ? testDeps() : pageDeps());
+function session(): Session {
+  if (!engine) throw new Error('no session: the page or the test setup installs one');
+  return engine;
+}
 
-export const getState = engine.getState;
-export const setState = engine.setState;
-export const subscribe = engine.subscribe;
+export const getState: Session['getState'] = () => session().getState();
+export const setState: Session['setState'] = (patch) => session().setState(patch);
+export const subscribe: Session['subscribe'] = (fn) => session().subscribe(fn);
 
 /** Queue an edit: it shows at once and is saved in the background. Also the page global FA_SET. */
 export function up(edit: Edit, noAttribution = false): void {
-  engine.up(edit, noAttribution);
+  session().up(edit, noAttribution);
 }
 
 /** Preact hook: the current state, re-rendering on every change. */
 export function useStore() {
   const [, tick] = useState(0);
   useEffect(() => subscribe(() => tick((n) => n + 1)), []);
-  return engine.getState();
+  return getState();
 }
 
-export const login = engine.login;
-export const logout = engine.logout;
-export const refresh = engine.refresh;
-export const switchFactory = engine.switchFactory;
+export const login: Session['login'] = (name, password) => session().login(name, password);
+export const logout: Session['logout'] = () => session().logout();
+export const refresh: Session['refresh'] = () => session().refresh();
+export const switchFactory: Session['switchFactory'] = (id) => session().switchFactory(id);
 /** Sends queued edits at once; resolves true when everything is saved. */
-export const flush = engine.flush;
-export const listPresence = engine.listPresence;
-export const listActivity = engine.listActivity;
-export const listUsers = engine.listUsers;
-export const addUser = engine.addUser;
-export const delUser = engine.delUser;
-export const setUserPw = engine.setUserPw;
+export const flush: Session['flush'] = () => session().flush();
+export const listPresence: Session['listPresence'] = () => session().listPresence();
+export const listActivity: Session['listActivity'] = () => session().listActivity();
+export const listUsers: Session['listUsers'] = () => session().listUsers();
+export const addUser: Session['addUser'] = (name, password, role, factory) =>
+  session().addUser(name, password, role, factory);
+export const delUser: Session['delUser'] = (id) => session().delUser(id);
+export const setUserPw: Session['setUserPw'] = (id, password) => session().setUserPw(id, password);
 
-if (inPage && !testing) {
+if (engine) {
+  const page = engine;
   const w = window as Window & PageGlobals;
   w.FA_SET = up;
-  w.FA_DATA = engine.data;
-  w.__kestFlush = engine.flush;
+  w.FA_DATA = page.data;
+  w.__kestFlush = page.flush;
   // While a login or resume loads, the login form on screen is not waiting for the user.
-  const busy = () => (w.__faBusy = engine.getState().status === 'loading');
+  const busy = () => (w.__faBusy = page.getState().status === 'loading');
   subscribe(busy);
   busy();
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'visible') engine.onVisible();
+    if (document.visibilityState === 'visible') page.onVisible();
   });
-  void engine.resume();
+  void page.resume();
 }

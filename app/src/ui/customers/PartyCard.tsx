@@ -34,13 +34,18 @@ import { linkedParty, netBalance, num, remainingOn } from '../../core/statement'
 import { NumBox } from '../common/NumBox';
 import { PayPicker } from '../common/PayPicker';
 import type { SectionProps } from '../sections';
-import type { QuickEntry } from './Registry';
-import { TierSelect } from './Registry';
 import { Day, Num } from './bits';
 import { PT } from './texts';
 import { thisMonth, today } from './today';
+import { TierSelect } from './TierSelect';
 
 type Up = SectionProps['up'];
+
+/** The supplier's quick entry under the registry, kept by the registry across the cards. */
+export interface QuickEntry {
+  amount: number | null;
+  note: string;
+}
 
 function Msg({ text }: { text: string }) {
   if (!text) return null;

@@ -14,41 +14,18 @@ import {
   PAGE,
   partyCode,
   tierLabel,
-  TIERS,
   type PartyKind,
 } from '../../core/parties';
 import { balances, linkedParty, netBalance } from '../../core/statement';
 import { NumBox } from '../common/NumBox';
 import type { SectionProps } from '../sections';
 import { Amount, Num } from './bits';
-import { PartyCard } from './PartyCard';
+import { PartyCard, type QuickEntry } from './PartyCard';
 import { PT } from './texts';
+import { TierSelect } from './TierSelect';
 import './parties.css';
 
 const RED = 0.005;
-
-export function TierSelect(props: {
-  value: number;
-  onChange: (v: number) => void;
-  disabled: boolean;
-  none?: boolean;
-}) {
-  return (
-    <select
-      class="fa-in fa-tier"
-      title={PT.tierTitle}
-      disabled={props.disabled}
-      value={String(props.value)}
-      onChange={(e) => props.onChange(Number(e.currentTarget.value))}
-    >
-      {TIERS.map((t) => (
-        <option key={t.v} value={String(t.v)}>
-          {t.label}
-        </option>
-      ))}
-    </select>
-  );
-}
 
 /** Enter in an entry form moves to the next empty, writable box after the one typed in. */
 export function nextOnEnter(e: KeyboardEvent) {
@@ -129,11 +106,6 @@ function RowDelete({ onDelete }: { onDelete: () => void }) {
       {armed ? PT.armed : PT.del}
     </button>
   );
-}
-
-export interface QuickEntry {
-  amount: number | null;
-  note: string;
 }
 
 export function Registry({ kind, props }: { kind: PartyKind; props: SectionProps }) {

@@ -5,13 +5,14 @@ import { coll } from '../../core/doc';
 import type { Series } from '../../core/editor';
 import { newInvoiceTab, type SerKey } from '../../core/invlist';
 import type { SectionProps } from '../sections';
-import { SUPPLIER_TABS } from '../suppliers/tabs';
 import { InvoiceEditor } from './InvoiceEditor';
 import { announceSaved, hasCorrection, onOpenRequest, SAVED_CARD, takeCorrection } from './open';
 import { discardParked } from './parked';
 import { T } from './texts';
 
 type TabProps = SectionProps & { sub: string; go?: (sub: string) => void };
+/** `go` switches the suppliers section to a sub-tab that has a screen, and answers false for one that has none. */
+type SupplierTabProps = SectionProps & { sub: string; go?: (sub: string) => boolean };
 
 /** The pause between showing the list and the invoice tab after "فاتورة جديدة". */
 export const NEW_INVOICE_AFTER_MS = 250;
@@ -85,7 +86,7 @@ export function SaleTab(props: TabProps) {
 }
 
 /** The suppliers section's "فاتورة جديدة": the editor in supplier mode; a saved purchase opens the list. */
-export function SupplierNewTab(props: TabProps) {
+export function SupplierNewTab(props: SupplierTabProps) {
   const [saved, setSaved] = useState<number | null>(null);
   const [gen, setGen] = useState(0);
   const rec = saved !== null ? coll(props.doc, 'purchases').find((p) => p.id === saved) : undefined;
@@ -106,7 +107,7 @@ export function SupplierNewTab(props: TabProps) {
         onDone={(id) => {
           if (id === null) return;
           announceSaved('purchases', id);
-          if (props.go && SUPPLIER_TABS.list) return props.go('list');
+          if (props.go?.('list')) return;
           setSaved(id);
           setGen((g) => g + 1);
         }}

@@ -1,5 +1,5 @@
 import type { ComponentChildren } from 'preact';
-import { printElement } from './print';
+import { printElement } from '../../print/print';
 import { PRINT_TEXTS } from './texts';
 
 /** Where the document to print is: looked up at the moment of the press. */

@@ -15,7 +15,10 @@
 // (statement table), `hr-sheet` (payroll). An account statement (`fa-stcap fa-stx` inside a
 // `fa-card`) always prints from its own root; a print button on it only starts the print.
 // Controls inside a document that must not print carry `no-print` or `fa-btn`.
-export { printElement, preparePrint, cleanupPrint, type PrintOptions } from './print';
+//
+// The routine itself lives in src/print/, shared with the classic script boot/fa-print74.ts; this
+// folder adds what only screens need (the button, its texts).
+export { printElement, preparePrint, cleanupPrint, type PrintOptions } from '../../print/print';
 export { PrintButton, resolveTarget, type PrintTarget, type PrintButtonProps } from './PrintButton';
-export { loadPrintSettings } from './settings';
+export { loadPrintSettings } from '../../print/settings';
 export { PRINT_TEXTS } from './texts';

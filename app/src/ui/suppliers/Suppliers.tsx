@@ -14,6 +14,11 @@ const TABS = Object.entries(SUPP_TABS) as [string, string][];
 export function Suppliers(props: SectionProps) {
   const [sub, setSub] = useState('add');
   const Tab = SUPPLIER_TABS[sub];
+  const go = (to: string): boolean => {
+    if (to !== 'add' && to !== 'stmt' && !SUPPLIER_TABS[to]) return false;
+    setSub(to);
+    return true;
+  };
   return (
     <div class="fa-sec-suppliers">
       <SubTabs tabs={TABS} on={sub} pick={setSub} />
@@ -22,7 +27,7 @@ export function Suppliers(props: SectionProps) {
       ) : sub === 'stmt' ? (
         <StatementScreen kind="suppliers" props={props} />
       ) : Tab ? (
-        <Tab key={sub} {...props} sub={sub} go={setSub} />
+        <Tab key={sub} {...props} sub={sub} go={go} />
       ) : (
         <Soon label={SUPP_TABS[sub as keyof typeof SUPP_TABS]} />
       )}

@@ -6,8 +6,11 @@ import { SupplierNewTab } from '../invoice/tabs';
 /** What a sub-tab gets besides the section's props: its own key, and a way to switch sub-tab. */
 export interface TabProps {
   sub: string;
-  /** switches the section to another sub-tab (e.g. a saved purchase opens the list) */
-  go?: (sub: string) => void;
+  /**
+   * switches the section to another sub-tab (e.g. a saved purchase opens the list); false, and no
+   * switch, when that sub-tab has no screen yet
+   */
+  go?: (sub: string) => boolean;
 }
 
 export const SUPPLIER_TABS: Partial<Record<string, ComponentType<SectionProps & TabProps>>> = {

@@ -4,7 +4,7 @@
 // the page-box rule for the device's paper goes into <style id="fa-pagestyle">, and body classes
 // switch the page into print mode (fa-p1; fa-pm for several pages; fa-narrow on A5 portrait).
 // After "afterprint", or 60 s at the latest, the root and the classes go again.
-import { isNarrow, pageStyleText, paperMm, sheetMinHeightMm, type PrintSettings } from '../../core/print';
+import { isNarrow, pageStyleText, paperMm, sheetMinHeightMm, type PrintSettings } from '../core/print';
 import { loadPrintSettings } from './settings';
 import { fitA5, normaliseSheets, ROOT_ID } from './sheets';
 

@@ -1,7 +1,7 @@
 // The send buttons ("إرسال صورة", "إرسال PDF", "PDF") picture the print document, not the card on
 // screen. A press is handled before the button's own action: the document is dressed as it
 // prints (print-only style rules copied to the screen), and put back once the capture is done.
-import { captureZoom, mmToPx } from '../../core/print';
+import { captureZoom, mmToPx } from '../core/print';
 import { loadPaper } from './settings';
 import { statementCapture } from './statement';
 

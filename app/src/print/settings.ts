@@ -5,7 +5,7 @@ import {
   readPrintSettings,
   type Paper,
   type PrintSettings,
-} from '../../core/print';
+} from '../core/print';
 
 /** The device's print settings; A4 portrait when local storage cannot be read. */
 export function loadPrintSettings(): PrintSettings {

@@ -1,6 +1,6 @@
 // The statement path: an account statement always prints from its own root, a copy of its card
 // in #fa-stmtroot, under a page title that names the party (offered as the PDF file name).
-import { statementPageTitle } from '../../core/print';
+import { statementPageTitle } from '../core/print';
 import { loadPaper } from './settings';
 
 export const STMT_ROOT_ID = 'fa-stmtroot';

@@ -1,7 +1,7 @@
 // Shaping of the sheets inside the print root: sheets grow with their content from a page-high
 // minimum, the lines table gets fixed column widths, captions leave absolute placement; and on
 // A5 portrait the print zone is zoomed until it fits the page.
-import { a5Scale, a5ZoomText } from '../../core/print';
+import { a5Scale, a5ZoomText } from '../core/print';
 
 export const ROOT_ID = 'fa-printroot';
 /** Elements that are sheets: any class attribute containing one of these texts. */
