@@ -17,11 +17,14 @@ namespace kest::platform {
 namespace {
 
 constexpr char kMissingTitle[] = "الفارنو - نظام المصنع";
+// Shown when the browser view cannot start. A machine without the library at all never gets here (the
+// program does not load), so this is a WebKitGTK that is there but broken or incomplete: the text names
+// the runtime and the Debian package that brings it, and the command that puts it back.
 constexpr char kMissingText[] =
-    "البرنامج محتاج مكوّن Microsoft Edge WebView2، وهو مش متسطّب على الجهاز ده.\n"
+    "البرنامج محتاج مكوّن WebKitGTK علشان يعرض شاشاته، وهو مش شغّال على الجهاز ده (ناقص أو بايظ).\n"
     "\n"
-    "نزّله من صفحة مايكروسوفت (اسمه Evergreen Bootstrapper، حجمه صغير ومجاني) وبعدها افتح البرنامج تاني:\n"
-    "https://go.microsoft.com/fwlink/p/?LinkId=2124703";
+    "سطّبه تاني من برنامج الحزم (اسمه على ديبيان libwebkit2gtk-4.1-0) وبعدها افتح البرنامج تاني:\n"
+    "sudo apt install --reinstall libwebkit2gtk-4.1-0";
 constexpr char kUnsavedQuestion[] = "لسه في تعديلات ما اتحفظتش. تقفل البرنامج برضه؟";
 constexpr char kCloseAnyway[] = "اقفل";
 constexpr char kWait[] = "استنى";
@@ -313,13 +316,20 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   if (event == WEBKIT_LOAD_COMMITTED) static_cast<Window*>(data)->loaded = true;
 }
 
+gboolean destroyWindow(gpointer data) {
+  gtk_widget_destroy(static_cast<Window*>(data)->window);
+  return G_SOURCE_REMOVE;
+}
+
 void onWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer data) {
   auto* w = static_cast<Window*>(data);
   if (!w->loaded && !w->viewFailed) {
-    // The browser engine could not even show the first page: the view cannot be used.
+    // The browser engine could not even show the first page: the view cannot be used. The window
+    // goes once this signal is over: WebKit still uses the view after its handlers return, and
+    // destroying it here crashed the program before it could say why.
     w->viewFailed = true;
     w->closeAllowed = true;
-    gtk_widget_destroy(w->window);
+    g_idle_add(destroyWindow, w);
   }
 }
 
