@@ -19,7 +19,17 @@ export function WhosPanel({ doc, up, role }: SectionProps) {
       <h3>{WHO_TEXT.title}</h3>
       {whos.map((w) => (
         <div key={w} class="fa-who-row">
-          <input class="fa-in" value={w} onBlur={(e) => apply(renameWho(doc, w, e.currentTarget.value))} />
+          <input
+            class="fa-in"
+            value={w}
+            onBlur={(e) => {
+              const box = e.currentTarget;
+              const ch = renameWho(doc, w, box.value);
+              // refused or emptied: the box shows the stored name again
+              if (!ch.edit) box.value = w;
+              apply(ch);
+            }}
+          />
           <button type="button" class="fa-btn fa-ghost" onClick={() => apply(deleteWho(doc, w))}>
             {WHO_TEXT.del}
           </button>
