@@ -1,5 +1,6 @@
 // The business document: one JSON object with all data of one factory.
 // Record shapes belong to the modules that own them; this file holds the envelope.
+import { num } from './read';
 
 /** Any record of a collection: an object with a numeric id; other fields belong to its owner. */
 export interface Rec {
@@ -53,8 +54,8 @@ export function coll<T = Rec>(doc: Doc, key: string): T[] {
  * A missing or unreadable counter counts as 1; the counter never goes down.
  */
 export function takeIds(doc: Doc, n: number): { ids: number[]; next: number } {
-  const raw = Number(doc.next);
-  const first = Number.isFinite(raw) && raw >= 1 ? Math.floor(raw) : 1;
+  const raw = num(doc.next);
+  const first = raw >= 1 ? Math.floor(raw) : 1;
   const count = Math.max(0, Math.floor(n));
   const ids: number[] = [];
   for (let i = 0; i < count; i++) ids.push(first + i);
@@ -80,7 +81,7 @@ export function loadDoc(stored: unknown): Doc {
 }
 
 function wholeCode(v: unknown): number {
-  const n = typeof v === 'number' ? v : typeof v === 'string' && v.trim() !== '' ? Number(v) : NaN;
+  const n = num(v);
   return Number.isInteger(n) && n > 0 ? n : 0;
 }
 
@@ -121,8 +122,8 @@ export function normaliseCodes(list: Rec[]): Rec[] {
 
 /** A customer's or supplier's shown code: its stored `code` when set (non-zero), else its 1-based position. */
 export function displayCode(rec: Rec, index: number): number {
-  const n = Number(rec?.code);
-  return Number.isFinite(n) && n !== 0 ? n : index + 1;
+  const n = num(rec?.code);
+  return n !== 0 ? n : index + 1;
 }
 
 /** The code a new customer gets: one more than the highest shown code (1 with no customers). */

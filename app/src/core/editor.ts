@@ -3,7 +3,7 @@
 // (quote) and a supplier invoice (purchase).
 import type { Doc, Rec } from './doc';
 import { coll } from './doc';
-import { normDigits } from './digits';
+import { normDigits, num, str } from './read';
 import { invoiceTotals, lineAmount, zilafAmount, ZILAF, type Totals } from './invoice';
 import {
   findByCode,
@@ -79,16 +79,6 @@ export interface LineRec {
   k?: boolean;
 }
 
-/** A typed number: digits normalised; empty or anything that is not a number reads as 0. */
-export function num(text: unknown): number {
-  if (typeof text === 'number') return Number.isFinite(text) ? text : 0;
-  if (typeof text !== 'string') return 0;
-  const t = normDigits(text).trim();
-  if (!t) return 0;
-  const n = Number(t);
-  return Number.isFinite(n) ? n : 0;
-}
-
 export function emptyLine(): LineForm {
   return { code: '', qty: '', w: '', l: '', h: '', dens: '', price: '', disc: '', u: '', m: 0 };
 }
@@ -117,7 +107,8 @@ export function emptyForm(mode: Mode, ser: Series = ''): EditorForm {
   };
 }
 
-const text = (v: unknown): string => (v === undefined || v === null || v === 0 ? '' : String(v));
+/** A stored figure as a box's text: 0 and what is not a number or a text show an empty box. */
+const text = (v: unknown): string => (v === 0 ? '' : str(v));
 
 /** The form of a saved invoice or quote, for its correction. */
 export function formFromRecord(rec: Rec, mode: 'sale' | 'quote', parties: Rec[]): EditorForm {
@@ -211,7 +202,7 @@ export function payAmount(form: EditorForm, total: number): number {
 
 /** The price tier of a customer (3 when absent or not 1 to 5). */
 export function tierOf(customer: Rec | undefined): number {
-  const t = Number(customer?.tier);
+  const t = num(customer?.tier);
   return Number.isInteger(t) && t >= 1 && t <= 5 ? t : 3;
 }
 

@@ -8,7 +8,9 @@
 import type { Doc, Rec } from './doc';
 import { coll, displayCode } from './doc';
 import { invTotal } from './statement';
-import { num, type EditorForm, type Series } from './editor';
+import { type EditorForm, type Series } from './editor';
+import { paidOn, receiptSums } from './invoice';
+import { num } from './read';
 
 /** A one-slot memo keyed on the identity of a few inputs. */
 function memo<A extends readonly unknown[], R>(fn: (...args: A) => R): (...args: A) => R {
@@ -69,17 +71,6 @@ const add = (m: Map<number, number>, id: unknown, v: number) => {
   m.set(id, (m.get(id) ?? 0) + v);
 };
 
-const receiptsByInvoice = memo((receipts: Rec[]): Map<number, number> => {
-  const m = new Map<number, number>();
-  for (const r of receipts) add(m, r.invId, num(r.amount));
-  return m;
-});
-
-/** What is still owed on an invoice: its total − its down payment − the receipts tied to it. */
-export function invoiceOpen(inv: Rec, receipts: Map<number, number>): number {
-  return invTotal(inv) - num(inv.down) - (receipts.get(inv.id) ?? 0);
-}
-
 function statementEntries(m: Map<number, number>, xst: Rec[], kind: string): void {
   for (const x of xst) if (x.kind === kind) add(m, x.pid, num(x.debit) - num(x.credit));
 }
@@ -88,8 +79,8 @@ function statementEntries(m: Map<number, number>, xst: Rec[], kind: string): voi
 // opening balance) does not walk the invoices again.
 const openByCustomer = memo((invoices: Rec[], receipts: Rec[]) => {
   const m = new Map<number, number>();
-  const paid = receiptsByInvoice(receipts);
-  for (const inv of invoices) add(m, inv.custId, invoiceOpen(inv, paid));
+  const sums = receiptSums(receipts);
+  for (const inv of invoices) add(m, inv.custId, invTotal(inv) - paidOn(inv, sums));
   return m;
 });
 

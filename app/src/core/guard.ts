@@ -2,6 +2,7 @@
 // The guard compares the document before and after one edit and refuses the edit as a whole;
 // attribution marks added and changed records with the user name and collects activity lines.
 import { coll, type Doc, type Rec } from './doc';
+import { num } from './read';
 
 export type Role = 'owner' | 'accountant' | 'adder' | 'viewer';
 
@@ -35,13 +36,6 @@ export function mayChangePrices(doc: Doc, role: string, user: string): boolean {
 
 export function mayChangeDiscounts(doc: Doc, role: string, user: string): boolean {
   return role === 'owner' || userFlag(doc, 'udis', user);
-}
-
-/** A number as the guard reads it: missing or empty text is 0, anything unreadable is 0. */
-export function num(v: unknown): number {
-  if (v === undefined || v === null || v === '') return 0;
-  const n = Number(v);
-  return Number.isFinite(n) ? n : 0;
 }
 
 const json = (v: unknown): string => JSON.stringify(v === undefined ? null : v) ?? 'null';

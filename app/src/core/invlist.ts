@@ -1,8 +1,8 @@
 // The saved sales invoices as the invoice list and the invoice card show them: tab (series) names,
 // paid and remaining amounts, the list's filter, order and sums, and the invoice-tab settings.
-import { codeText } from './digits';
 import { coll, displayCode, type Doc, type Edit, type Rec } from './doc';
-import { invoiceTotals, isZilaf, type Totals } from './invoice';
+import { invoiceTotals, isZilaf, paidOn, receiptSums, type Totals } from './invoice';
+import { codeText, num, numOrNull, str } from './read';
 
 /** An invoice tab: "f" and "s" are the two extra series, "n" the normal tab (invoices without `ser`). */
 export type SerKey = 'f' | 's' | 'n';
@@ -15,7 +15,6 @@ export const PLAIN_INVOICE = 'فاتورة';
 
 type StrMap = Record<string, unknown>;
 const obj = (v: unknown): StrMap => (v && typeof v === 'object' && !Array.isArray(v) ? (v as StrMap) : {});
-const str = (v: unknown): string => (typeof v === 'string' ? v : '');
 
 /** The series key of an invoice: its `ser` ("f" or "s"), "n" when it has none. */
 export function serKey(inv: Rec): SerKey {
@@ -73,42 +72,17 @@ export function cardTitle(doc: Doc, inv: Rec): string {
   return isZilaf(inv) ? 'إذن تسليم ' + pad5(inv.no) : listNumber(doc, inv);
 }
 
-const num = (v: unknown): number => {
-  const n = Number(v);
-  return Number.isFinite(n) ? n : 0;
-};
-
-/** Sum of receipt amounts per invoice id. */
-export function receiptSums(doc: Doc): Map<number, number> {
-  const sums = new Map<number, number>();
-  for (const r of coll(doc, 'receipts')) {
-    const k = Number(r.invId);
-    sums.set(k, (sums.get(k) ?? 0) + num(r.amount));
-  }
-  return sums;
-}
-
-/** Paid on an invoice: its down payment plus the receipts tied to it. */
-export function paidOn(doc: Doc, inv: Rec, sums: Map<number, number> = receiptSums(doc)): number {
-  return num(inv.down) + (sums.get(Number(inv.id)) ?? 0);
-}
-
-/** Receipts tied to an invoice (down payment not included). */
-export function receiptsOf(doc: Doc, inv: Rec, sums: Map<number, number> = receiptSums(doc)): number {
-  return sums.get(Number(inv.id)) ?? 0;
-}
-
 /** The receipts tied to an invoice, oldest first (by date, then as entered). */
 export function invoiceReceipts(doc: Doc, inv: Rec): Rec[] {
-  const id = Number(inv.id);
+  const id = numOrNull(inv.id);
   return coll(doc, 'receipts')
-    .filter((r) => r && Number(r.invId) === id)
-    .sort((a, b) => String(a.date ?? '').localeCompare(String(b.date ?? '')) || num(a.id) - num(b.id));
+    .filter((r) => r && numOrNull(r.invId) === id && id !== null)
+    .sort((a, b) => str(a.date).localeCompare(str(b.date)) || num(a.id) - num(b.id));
 }
 
 /** What is still open on an invoice: total − paid (negative when overpaid). */
 export function remainingOf(doc: Doc, inv: Rec, totals: Totals = invoiceTotals(inv)): number {
-  return totals.total - paidOn(doc, inv);
+  return totals.total - paidOn(inv, receiptSums(coll(doc, 'receipts')));
 }
 
 /** An invoice counts as paid when no more than half a piastre is open. */
@@ -142,7 +116,7 @@ export function listRows(doc: Doc, totalsOf: (inv: Rec) => Totals = invoiceTotal
   coll(doc, 'customers').forEach((c, i) =>
     custs.set(Number(c.id), { name: str(c.name), code: String(displayCode(c, i)) }),
   );
-  const sums = receiptSums(doc);
+  const sums = receiptSums(coll(doc, 'receipts'));
   const stn = obj(doc.stn);
   const names: Record<SerKey, string> = {
     f: str(stn.f).trim() || TAB_DEFAULT.f,
@@ -153,7 +127,7 @@ export function listRows(doc: Doc, totalsOf: (inv: Rec) => Totals = invoiceTotal
     const key = serKey(inv);
     const cust = custs.get(Number(inv.custId));
     const total = totalsOf(inv).total;
-    const paid = paidOn(doc, inv, sums);
+    const paid = paidOn(inv, sums);
     const noText = String(inv.no ?? '');
     return {
       inv,
@@ -179,10 +153,10 @@ export function listRows(doc: Doc, totalsOf: (inv: Rec) => Totals = invoiceTotal
  * remaining amounts follow the receipts; rows whose figures did not move are the same objects.
  */
 export function repayRows(rows: ListRow[], doc: Doc): ListRow[] {
-  const sums = receiptSums(doc);
+  const sums = receiptSums(coll(doc, 'receipts'));
   let changed = false;
   const out = rows.map((r) => {
-    const paid = paidOn(doc, r.inv, sums);
+    const paid = paidOn(r.inv, sums);
     if (paid === r.paid) return r;
     changed = true;
     return { ...r, paid, rem: r.total - paid };
@@ -312,7 +286,7 @@ export function setTabLogo(key: SerKey, dataUrl: string): Edit {
 
 /** The skin of the standard sheet, 1 to 5. */
 export function invSkin(doc: Doc): number {
-  const n = Number(doc.invtpl);
+  const n = num(doc.invtpl);
   return Number.isInteger(n) && n >= 1 && n <= 5 ? n : 1;
 }
 

@@ -1,15 +1,16 @@
 import { describe, expect, it } from 'vitest';
 import {
-  accountAfterInvoice,
   invoiceTotals,
   lineAmount,
   lineMeasure,
   lineTotal,
   lineVolume,
-  paidOnInvoice,
+  paidOn,
+  receiptSums,
   unitPrice,
   type Line,
 } from './invoice';
+import type { Rec } from './doc';
 import { fmtNum, roundPound } from './money';
 
 const inv = (fields: Record<string, unknown>) => ({ id: 1, ...fields });
@@ -129,20 +130,23 @@ describe('invoice totals', () => {
   });
 });
 
-describe('balances around an invoice', () => {
+describe('paid on an invoice', () => {
   const invoice = inv({ id: 7, lines: [{ qty: 1, u: 'قطعة', price: 1000 }], prev: 500, down: 200 });
   const receipts = [
     { id: 8, invId: 7, amount: 100 },
     { id: 9, invId: 3, amount: 999 },
-    { id: 10, amount: 50 },
+    { id: 10, amount: 50 }, // tied to no invoice
     { id: 11, invId: 7, amount: 50 },
+    { id: 12, invId: '7', amount: '٢٥' }, // an old document's texts read as typed
+    { id: 13, invId: true, amount: 1000 }, // not an id
   ];
-  it('paid on the invoice is the down payment plus receipts tied to it', () => {
-    expect(paidOnInvoice(invoice, receipts)).toBe(350);
-    expect(paidOnInvoice(inv({ id: 2 }), [])).toBe(0);
+  it('is the down payment plus the receipts tied to it', () => {
+    expect(paidOn(invoice, receiptSums(receipts))).toBe(200 + 100 + 50 + 25);
+    expect(paidOn(inv({ id: 2 }), receiptSums([]))).toBe(0);
+    expect(paidOn({ down: 40 } as unknown as Rec, receiptSums(receipts))).toBe(40); // a record without id
   });
-  it('account after the invoice is total + previous − down − tied receipts', () => {
-    expect(accountAfterInvoice(invoice, receipts)).toBe(1000 + 500 - 200 - 150);
-    expect(accountAfterInvoice(invoice, [])).toBe(1300);
+  it('sums the receipts once per receipts collection', () => {
+    expect(receiptSums(receipts)).toBe(receiptSums(receipts));
+    expect(receiptSums([...receipts]).get(7)).toBe(175);
   });
 });

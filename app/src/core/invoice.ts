@@ -3,6 +3,7 @@
 // only where noted (each line amount before summing, and the final total).
 import type { Rec } from './doc';
 import { roundPound } from './money';
+import { num as n, numOrNull } from './read';
 
 /** Totals of an invoice; computed whenever needed, never stored. */
 export interface Totals {
@@ -39,12 +40,6 @@ export interface Line {
 export const VAT_RATE = 0.14;
 /** The template whose invoices are delivery notes priced by width or kilogram. */
 export const ZILAF = 'zilaf';
-
-/** A stored figure as a number: missing or unreadable counts as 0. */
-function n(x: unknown): number {
-  const v = typeof x === 'number' ? x : Number(x);
-  return Number.isFinite(v) ? v : 0;
-}
 
 export function isUnitLine(line: Line): boolean {
   return typeof line.u === 'string' && line.u !== '';
@@ -115,17 +110,29 @@ export function invoiceTotals(inv: Rec, _types?: Rec[], _categories?: Rec[]): To
   return { vol, sub, afterDisc, vat, total: roundPound(afterDisc + vat + transport) };
 }
 
-/** Receipts tied to the invoice (by `invId`), summed. */
-function tiedReceipts(inv: Rec, receipts: Rec[]): number {
-  return receipts.reduce((s, r) => (r.invId === inv.id ? s + n(r.amount) : s), 0);
+const sumsCache = new WeakMap<Rec[], Map<number, number>>();
+
+/** The receipts' amounts summed per invoice id (`invId`), once per receipts collection. */
+export function receiptSums(receipts: Rec[]): Map<number, number> {
+  let sums = sumsCache.get(receipts);
+  if (!sums) {
+    sums = new Map();
+    for (const r of receipts) {
+      const k = r && typeof r === 'object' ? numOrNull(r.invId) : null;
+      if (k !== null) sums.set(k, (sums.get(k) ?? 0) + n(r.amount));
+    }
+    sumsCache.set(receipts, sums);
+  }
+  return sums;
 }
 
-/** Paid on the invoice: its down payment plus the receipts tied to it. */
-export function paidOnInvoice(inv: Rec, receipts: Rec[]): number {
-  return n(inv.down) + tiedReceipts(inv, receipts);
+/** The receipts tied to an invoice, summed (its down payment not included). */
+export function receiptsOn(inv: Rec, sums: Map<number, number>): number {
+  const id = numOrNull(inv.id);
+  return id === null ? 0 : (sums.get(id) ?? 0);
 }
 
-/** Account after the invoice ("إجمالي الحساب"): total + previous balance − down payment − tied receipts. */
-export function accountAfterInvoice(inv: Rec, receipts: Rec[], totals: Totals = invoiceTotals(inv)): number {
-  return totals.total + n(inv.prev) - n(inv.down) - tiedReceipts(inv, receipts);
+/** Paid on an invoice: its down payment plus the receipts tied to it (`sums` from `receiptSums`). */
+export function paidOn(inv: Rec, sums: Map<number, number>): number {
+  return n(inv.down) + receiptsOn(inv, sums);
 }

@@ -1,7 +1,7 @@
 // Item categories and item types: how a type's lines are measured, the lookups by name and code,
 // tier prices, codes for new types, and the edits of the price list.
 import { coll, takeIds, type Doc, type Edit, type Rec } from './doc';
-import { normDigits } from './digits';
+import { normDigits, num } from './read';
 
 export interface Category extends Rec {
   name: string;
@@ -79,8 +79,10 @@ export function zilafTemplate(doc: Doc): boolean {
   return !!brand && typeof brand === 'object' && (brand as Record<string, unknown>).template === 'zilaf';
 }
 
+/** A stored figure above 0, else 0. */
 function pos(x: unknown): number {
-  return typeof x === 'number' && Number.isFinite(x) && x > 0 ? x : 0;
+  const n = num(x);
+  return n > 0 ? n : 0;
 }
 
 /** A category's method: its `calc` when 2, 3 or 4, else 1. */
@@ -155,7 +157,7 @@ export function basePrice(type: ItemType): number {
   const p = pos(type.price);
   if (p) return p;
   const tiers = Array.isArray(type.tiers) ? type.tiers : [];
-  for (const v of tiers) if (pos(v)) return v as number;
+  for (const v of tiers) if (pos(v)) return pos(v);
   return 0;
 }
 
@@ -359,7 +361,7 @@ export function addType(row: NewType): Edit {
     };
     if (row.unit) type.unit = row.unit;
     if (cat !== undefined) type.cat = cat;
-    if (pos(row.buy)) type.buy = row.buy;
+    if (pos(row.buy)) type.buy = pos(row.buy);
     type.tiers = [1, 2, 3, 4, 5].map((tier) => (tier === RETAIL ? null : pos(row.prices[tier]) || null));
     return { ...doc, types: [...types, type], next };
   };
@@ -394,7 +396,7 @@ export function addMissingTypes(entries: MissingType[]): Edit {
     let code = types.reduce((m, t) => (hasCode(t) ? Math.max(m, t.code as number) : m), 0);
     todo.forEach((e, i) => {
       const t: ItemType = { id: ids[i], name: e.name, price: pos(e.price) || 0, code: ++code };
-      if (pos(e.buy)) t.buy = e.buy;
+      if (pos(e.buy)) t.buy = pos(e.buy);
       if (e.unit && e.unit !== CUBIC) {
         t.unit = e.unit;
         if (e.unit === 'كيلو' || e.unit === 'كجم') t.kilo = true;

@@ -2,6 +2,7 @@
 // the local copy and the hosted copy. The local edit wins for a record changed on both sides, and
 // such records are reported; nothing is deleted silently and the id counter never goes back.
 import type { Doc, Rec } from './doc';
+import { numOrNull } from './read';
 
 /** The collections merged record by record, in this order. */
 export const MERGED = [
@@ -32,10 +33,7 @@ type AnyDoc = Record<string, unknown>;
 const text = (v: unknown): string => JSON.stringify(v) ?? 'undefined';
 const isObj = (v: unknown): v is AnyDoc => !!v && typeof v === 'object' && !Array.isArray(v);
 const asDoc = (d: unknown): AnyDoc => (isObj(d) ? d : {});
-const counter = (v: unknown): number => {
-  const n = typeof v === 'number' ? v : typeof v === 'string' && v.trim() !== '' ? Number(v) : NaN;
-  return Number.isFinite(n) ? n : 1;
-};
+const counter = (v: unknown): number => numOrNull(v) ?? 1;
 const has = (v: unknown): boolean => v !== undefined && v !== null && v !== '';
 
 /** A record's label in the list of records edited in two places. */

@@ -1,7 +1,7 @@
 // The customers and suppliers registry: codes, the list, movements, archive, delete, linking, the code box.
-import { codeText, normDigits } from './digits';
 import { coll, displayCode, nextCustomerCode, takeId, type Doc, type Edit, type Rec } from './doc';
-import { balances, groupBy, linkedParty, num, otherKind, type PartyKind } from './statement';
+import { codeText, normDigits, num, readNumber } from './read';
+import { balances, groupBy, linkedParty, otherKind, type PartyKind } from './statement';
 
 export type { PartyKind } from './statement';
 
@@ -15,7 +15,7 @@ export const TIERS: { v: number; label: string }[] = [
 
 /** Label of a customer's price tier; "قطاعي" when none is stored. */
 export function tierLabel(tier: unknown): string {
-  return TIERS.find((t) => t.v === Number(tier))?.label ?? 'قطاعي';
+  return TIERS.find((t) => t.v === num(tier))?.label ?? 'قطاعي';
 }
 
 const codeCache = new WeakMap<object, { byId: Map<number, number>; byCode: Map<number, Rec[]> }>();
@@ -148,16 +148,6 @@ function replaceParty(doc: Doc, kind: PartyKind, id: number, f: (p: Rec) => Rec)
 function without(p: Rec, key: string): Rec {
   const { [key]: _drop, ...rest } = p;
   return rest as Rec;
-}
-
-/** A box's text as a number; null when it does not read as one. */
-export function readNumber(text: string): number | null {
-  const t = normDigits(String(text ?? ''))
-    .replace(/,/g, '')
-    .trim();
-  if (!t) return null;
-  const n = Number(t);
-  return Number.isFinite(n) ? n : null;
 }
 
 export interface NewParty {

@@ -1,7 +1,7 @@
 // Payment details carried by every money record (method, cheque, cash handler), the cash handlers'
 // list, customer receipts against a sales invoice and supplier payouts.
 import { coll, takeId, type Doc, type Edit, type Rec } from './doc';
-import { readNumber } from './parties';
+import { readNumber } from './read';
 
 export type Method = '' | 'voda' | 'insta' | 'cheque';
 

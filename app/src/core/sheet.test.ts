@@ -1,8 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc, type Rec } from './doc';
 import {
-  dmyLong,
-  dmyShort,
   hdSheet,
   layoutOf,
   setTemplate,
@@ -10,7 +8,6 @@ import {
   skinTitle,
   stdSheet,
   templateOptions,
-  weekday,
   ysSheet,
 } from './sheet';
 
@@ -232,16 +229,6 @@ describe('delivery note', () => {
       ['تنزيل دفعة', ''],
       ['إجمالي الحساب', '806'],
     ]);
-  });
-});
-
-describe('dates', () => {
-  it.each([
-    ['2026-01-09', '9/1/2026', '09/01/2026', 'الجمعة'],
-    ['2026-12-19', '19/12/2026', '19/12/2026', 'السبت'],
-    ['', '', '', ''],
-  ])('%s', (d, short, long, day) => {
-    expect([dmyShort(d), dmyLong(d), weekday(d)]).toEqual([short, long, day]);
   });
 });
 

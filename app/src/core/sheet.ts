@@ -1,5 +1,6 @@
 // What the printed sheets of a sales invoice, a quote, a purchase and a delivery note show: every
 // text and figure of the standard sheet, the second template's sheet and the delivery note.
+import { dmyLong, dmyShort, weekday } from './dates';
 import { coll, displayCode, type Doc, type Rec } from './doc';
 import {
   invoiceTotals,
@@ -9,11 +10,14 @@ import {
   lineAmount,
   unitPrice,
   zilafAmount,
+  paidOn,
+  receiptSums,
   type Line,
   type Totals,
 } from './invoice';
-import { invTabName, pad5, receiptSums, serKey } from './invlist';
+import { invTabName, pad5, serKey } from './invlist';
 import { fmtNum, roundPound } from './money';
+import { num, str } from './read';
 import { amountWords } from './words';
 
 export type SheetKind = 'sale' | 'quote' | 'purchase';
@@ -21,11 +25,6 @@ export type Layout = 'std' | 'dovani' | 'zilaf';
 
 type StrMap = Record<string, unknown>;
 const obj = (v: unknown): StrMap => (v && typeof v === 'object' && !Array.isArray(v) ? (v as StrMap) : {});
-const str = (v: unknown): string => (typeof v === 'string' ? v : v == null ? '' : String(v));
-const num = (v: unknown): number => {
-  const n = Number(v);
-  return Number.isFinite(n) ? n : 0;
-};
 const linesOf = (rec: Rec): Line[] =>
   Array.isArray(rec.lines) ? (rec.lines as Line[]).filter((l) => l && typeof l === 'object') : [];
 
@@ -97,7 +96,7 @@ export interface StdSheet {
 function paidNow(doc: Doc, rec: Rec, kind: SheetKind): number {
   if (kind === 'purchase') return num(rec.paid);
   if (kind === 'quote') return 0;
-  return num(rec.down) + (receiptSums(doc).get(Number(rec.id)) ?? 0);
+  return paidOn(rec, receiptSums(coll(doc, 'receipts')));
 }
 
 function totalsOf(rec: Rec, kind: SheetKind): Totals {
@@ -171,32 +170,6 @@ export function stdSheet(doc: Doc, rec: Rec, kind: SheetKind): StdSheet {
 /** The top band's first cell in the skins with a letterhead: "رقم الفاتورة" and the bare number. */
 export function skinTitle(c: Cell): Cell {
   return { label: 'رقم الفاتورة', value: c.value.replace(/^رقم /, '') };
-}
-
-const ymd = (date: string): [number, number, number] | null => {
-  const m = /^(\d{4})-(\d{2})-(\d{2})/.exec(date);
-  return m ? [Number(m[1]), Number(m[2]), Number(m[3])] : null;
-};
-
-/** Day/month/year without leading zeros ("2026-03-05" gives "5/3/2026"). */
-export function dmyShort(date: string): string {
-  const p = ymd(date);
-  return p ? `${p[2]}/${p[1]}/${p[0]}` : date;
-}
-
-/** Day/month/year with two-digit day and month ("05/03/2026"). */
-export function dmyLong(date: string): string {
-  const p = ymd(date);
-  return p ? `${String(p[2]).padStart(2, '0')}/${String(p[1]).padStart(2, '0')}/${p[0]}` : date;
-}
-
-const WEEKDAYS = ['الأحد', 'الاثنين', 'الثلاثاء', 'الأربعاء', 'الخميس', 'الجمعة', 'السبت'];
-
-/** The Arabic weekday name of a calendar date. */
-export function weekday(date: string): string {
-  const p = ymd(date);
-  if (!p) return '';
-  return WEEKDAYS[new Date(Date.UTC(p[0], p[1] - 1, p[2])).getUTCDay()];
 }
 
 /** Minimum number of table rows of the second template's sheet. */

@@ -4,7 +4,6 @@ import {
   backupCheck,
   backupFileName,
   buildName,
-  clockText,
   factoryName,
   factorySub,
   fixLines,
@@ -219,10 +218,6 @@ describe('top bar and title', () => {
     expect(factoryName(d, 'FALLBACK')).toBe(name);
     expect(factorySub(d, 'LINE')).toBe(sub);
     expect(pageTitle(d, 'TITLE')).toBe(title);
-  });
-  it('formats the clock with two digits each', () => {
-    expect(clockText(new Date(2027, 0, 5, 7, 4))).toEqual({ time: '07:04', date: '05/01/2027' });
-    expect(clockText(new Date(2027, 11, 31, 23, 59))).toEqual({ time: '23:59', date: '31/12/2027' });
   });
   it('reads the build name from the application script', () => {
     expect(buildName('http://127.0.0.1:47831/assets/index-B1x_9.js?v=2')).toBe('B1x_9');

@@ -3,6 +3,7 @@
 // moment is always an argument.
 import { coll, type Doc, type Edit, type Rec } from './doc';
 import { fmtMoney } from './money';
+import { num, str } from './read';
 
 /** The main screen's tabs in their fixed order: key (used by the section registry) and label. */
 export const TABS = [
@@ -134,7 +135,7 @@ export interface BackupCheck {
 /** When a backup is due, from `bk` {days, auto, last} and the current moment in ms. */
 export function backupCheck(bk: unknown, now: number): BackupCheck {
   const b = obj(bk);
-  const interval = Number(b.days) > 0 ? Number(b.days) : 7;
+  const interval = num(b.days) > 0 ? num(b.days) : 7;
   const last = typeof b.last === 'string' ? Date.parse(b.last) : NaN;
   const days = Number.isFinite(last) ? Math.floor((now - last) / DAY) : null;
   return { days, due: days === null || days >= interval, auto: b.auto !== false };
@@ -165,8 +166,8 @@ export function fixLines(doc: Doc): NoticeLine[] {
   return coll<Rec>(doc, 'fixes')
     .filter((f) => f && !f.seen)
     .map((f) => ({
-      text: 'فاتورة ' + String(f.no ?? '') + ': من ' + fmtMoney(Number(f.from) || 0) + ' إلى ',
-      bold: fmtMoney(Number(f.to) || 0),
+      text: 'فاتورة ' + str(f.no) + ': من ' + fmtMoney(num(f.from)) + ' إلى ',
+      bold: fmtMoney(num(f.to)),
     }));
 }
 
@@ -180,9 +181,8 @@ export function mdiscLines(doc: Doc): NoticeLine[] {
   if (!pending.length) return [];
   const names = new Map(coll<Rec>(doc, 'customers').map((c) => [c.id, c.name]));
   return pending.map((r) => ({
-    text:
-      String(names.get(r.custId as number) ?? '') + ' · ' + String(r.month ?? '') + ' · ' + r.pct + '% = ',
-    bold: fmtMoney(Number(r.amount) || 0),
+    text: str(names.get(r.custId as number)) + ' · ' + str(r.month) + ' · ' + str(r.pct) + '% = ',
+    bold: fmtMoney(num(r.amount)),
   }));
 }
 
@@ -256,21 +256,6 @@ export function factorySub(doc: Doc, fallback: string): string {
 export function pageTitle(doc: Doc | null, builtIn: string): string {
   const n = doc ? obj(doc.brand).name : undefined;
   return typeof n === 'string' && n.trim() ? n.trim() : builtIn;
-}
-
-const two = (n: number) => String(n).padStart(2, '0');
-
-/** The clock of the top bar for a local moment: time HH:MM (24 hours) and date DD/MM/YYYY. */
-export function clockText(d: Date): { time: string; date: string } {
-  return {
-    time: two(d.getHours()) + ':' + two(d.getMinutes()),
-    date: two(d.getDate()) + '/' + two(d.getMonth() + 1) + '/' + d.getFullYear(),
-  };
-}
-
-/** The local calendar date YYYY-MM-DD of a moment. */
-export function localDay(d: Date): string {
-  return d.getFullYear() + '-' + two(d.getMonth() + 1) + '-' + two(d.getDate());
 }
 
 /**

@@ -6,8 +6,9 @@
 // total is computed once per invoice record. One party's rows then cost only that party's records,
 // and the balances of a whole registry cost one pass over the money records.
 import { coll, type Doc, type Rec } from './doc';
-import { invoiceTotals } from './invoice';
+import { invoiceTotals, paidOn, receiptSums } from './invoice';
 import { invTabName } from './invlist';
+import { num, str } from './read';
 
 export type PartyKind = 'customers' | 'suppliers';
 
@@ -44,16 +45,6 @@ export const ST_TEXT = {
   mirrorCustomer: 'عميل: ',
   invoiceWord: 'فاتورة',
 } as const;
-
-/** Number of a record field; anything that is not a finite number reads as 0. */
-export function num(v: unknown): number {
-  const n = typeof v === 'number' ? v : typeof v === 'string' && v.trim() !== '' ? Number(v) : 0;
-  return Number.isFinite(n) ? n : 0;
-}
-
-function str(v: unknown): string {
-  return typeof v === 'string' ? v : v == null ? '' : String(v);
-}
 
 const totalCache = new WeakMap<Rec, number>();
 
@@ -105,16 +96,9 @@ export function receiptsOf(doc: Doc, invId: number): Rec[] {
   return of(coll(doc, 'receipts'), 'invId', invId);
 }
 
-/** Paid on an invoice: its down payment plus every receipt booked against it. */
-export function paidOn(doc: Doc, inv: Rec): number {
-  let paid = num(inv.down);
-  for (const r of receiptsOf(doc, inv.id)) paid += num(r.amount);
-  return paid;
-}
-
 /** What is still open on an invoice: total − down payment − receipts. */
 export function remainingOn(doc: Doc, inv: Rec): number {
-  return invTotal(inv) - paidOn(doc, inv);
+  return invTotal(inv) - paidOn(inv, receiptSums(coll(doc, 'receipts')));
 }
 
 /** Statement entries of one kind, grouped by party. */

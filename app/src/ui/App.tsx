@@ -2,7 +2,8 @@
 // the working screen. Page-wide duties (title, load-time corrections, permission flags and text
 // size, the watchers) are started here.
 import { useEffect, useRef, useState } from 'preact/hooks';
-import { loadCorrections, localDay, pageTitle, seesCorrections } from '../core/shell';
+import { localDay } from '../core/dates';
+import { loadCorrections, pageTitle, seesCorrections } from '../core/shell';
 import { up } from '../data/store';
 import { LoginForm } from './shell/LoginForm';
 import { LoginHead } from './shell/LoginHead';

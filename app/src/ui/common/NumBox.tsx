@@ -2,16 +2,19 @@
 //
 //   <NumBox value={type.buy ?? 0} onValue={(n) => up(setBuy(id, n ?? 0))} keep="dec" />
 //
-// - Arabic-Indic and Extended Arabic-Indic digits become ASCII digits as they are typed.
-// - `keep` limits what can be typed: "int" digits only, "dec" digits and points; default: anything.
-// - Text that does not read as a number counts as 0, or as null when `nullable` (tier prices and
-//   other optional figures); empty text is 0 / null likewise. Never an error.
+// - Arabic-Indic and Extended Arabic-Indic digits become ASCII digits as they are typed, the Arabic
+//   decimal point "٫" a point and the Arabic thousands separator "٬" a comma.
+// - `keep` limits what can be typed: "int" digits only, "dec" digits and points (separators dropped:
+//   "3,000" becomes "3000"); default: anything.
+// - The text is read by the shared number reader (core/read). Text that does not read as a number
+//   counts as 0, or as null when `nullable` (tier prices and other optional figures); empty text is
+//   0 / null likewise. Never an error.
 // - `onValue` is called with the number on every change. While the box has focus it shows the text
 //   as typed ("12." stays "12."), as long as the text still reads as `value`; when the screen sets
 //   another value meanwhile (a form cleared after Enter), the box shows that value. Otherwise it shows
 //   `value` (null and undefined show empty).
 import { useState } from 'preact/hooks';
-import { normDigits } from '../../core/digits';
+import { normNumberText, readNumber } from '../../core/read';
 
 export type Keep = 'int' | 'dec';
 
@@ -30,7 +33,7 @@ export interface NumBoxProps {
 
 /** The text as the box keeps it: digits normalised, then limited to `keep`. */
 export function keepText(raw: string, keep?: Keep): string {
-  const t = normDigits(raw);
+  const t = normNumberText(raw);
   if (keep === 'int') return t.replace(/[^0-9]/g, '');
   if (keep === 'dec') return t.replace(/[^0-9.]/g, '');
   return t;
@@ -38,10 +41,7 @@ export function keepText(raw: string, keep?: Keep): string {
 
 /** What a box's text counts as: its number; otherwise 0, or null when nullable. */
 export function readNum(text: string, nullable = false): number | null {
-  const t = normDigits(text).trim();
-  const n = t === '' ? NaN : Number(t);
-  if (Number.isFinite(n)) return n;
-  return nullable ? null : 0;
+  return readNumber(text) ?? (nullable ? null : 0);
 }
 
 function sameNum(read: number | null, value: number | null | undefined, nullable = false): boolean {

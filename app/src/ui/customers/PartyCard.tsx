@@ -2,7 +2,6 @@
 // balance, credit limit), the card foot (archive, delete), the customer's invoices, and the
 // supplier's purchases and payouts with their quick entry.
 import { useState } from 'preact/hooks';
-import { codeText } from '../../core/digits';
 import type { Rec } from '../../core/doc';
 import { mayChangeDiscounts, mayChangePrices } from '../../core/guard';
 import { factoryTemplate, invTabName } from '../../core/invlist';
@@ -30,13 +29,14 @@ import {
   type PartyKind,
 } from '../../core/parties';
 import { addBarePurchase, addPayout, deletePurchase, NO_PAY, whosOf, type Pay } from '../../core/payment';
-import { linkedParty, netBalance, num, remainingOn } from '../../core/statement';
+import { localDay, localMonth } from '../../core/dates';
+import { codeText, num } from '../../core/read';
+import { linkedParty, netBalance, remainingOn } from '../../core/statement';
 import { NumBox } from '../common/NumBox';
 import { PayPicker } from '../common/PayPicker';
 import type { SectionProps } from '../sections';
 import { Day, Num } from './bits';
 import { PT } from './texts';
-import { thisMonth, today } from './today';
 import { TierSelect } from './TierSelect';
 
 type Up = SectionProps['up'];
@@ -186,7 +186,7 @@ function DetailsPane({ kind, party, props }: PaneProps) {
   const [code, setCode] = useState(String(partyCode(doc, kind, party.id)));
   const [name, setName] = useState(String(party.name ?? ''));
   const [phone, setPhone] = useState(String(party.phone ?? ''));
-  const [tier, setTier] = useState(Number(party.tier) || 3);
+  const [tier, setTier] = useState(num(party.tier) || 3);
   const [msg, setMsg] = useState('');
   const priced = mayChangePrices(doc, props.role, props.user);
   const touched =
@@ -349,7 +349,7 @@ function DiscountPane({ party, props }: PaneProps) {
           class="fa-btn fa-primary"
           disabled={!may}
           onClick={() => {
-            props.up(saveDiscount(party.id, String(pct ?? 0), kind, thisMonth()));
+            props.up(saveDiscount(party.id, String(pct ?? 0), kind, localMonth(new Date())));
             setMsg(PT.discSaved);
           }}
         >
@@ -474,7 +474,7 @@ function SupplierMoney({
           type="button"
           class="fa-btn"
           onClick={() => {
-            const edit = addBarePurchase(party.id, amountText, quick.note, today());
+            const edit = addBarePurchase(party.id, amountText, quick.note, localDay(new Date()));
             if (!edit) return;
             up(edit);
             setQuick({ amount: null, note: '' });
@@ -486,7 +486,7 @@ function SupplierMoney({
           type="button"
           class="fa-btn fa-primary"
           onClick={() => {
-            const edit = addPayout(party.id, amountText, today(), pay);
+            const edit = addPayout(party.id, amountText, localDay(new Date()), pay);
             if (!edit) return;
             up(edit);
             setQuick({ ...quick, amount: null });

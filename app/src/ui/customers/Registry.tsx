@@ -5,6 +5,7 @@ import type { Rec } from '../../core/doc';
 import { mayChangePrices } from '../../core/guard';
 import { factoryTemplate } from '../../core/invlist';
 import { fmtNum } from '../../core/money';
+import { num } from '../../core/read';
 import {
   addParty,
   deleteParty,
@@ -189,7 +190,7 @@ export function Registry({ kind, props }: { kind: PartyKind; props: SectionProps
             <span class="fa-pbal fa-popen">
               <small>{PT.openingCol}</small>
               <b>
-                <Amount v={Number(p.opening) || 0} />
+                <Amount v={num(p.opening)} />
               </b>
             </span>
           )}

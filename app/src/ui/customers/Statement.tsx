@@ -1,6 +1,7 @@
 // The account statement screen of either kind: code box (customers), party select, period, the merge
 // switch of a linked party, and the statement card that is printed and captured.
 import { useMemo, useState } from 'preact/hooks';
+import { localDay } from '../../core/dates';
 import { coll } from '../../core/doc';
 import { fmtNum } from '../../core/money';
 import { codeBoxPick, partyCode, type PartyKind } from '../../core/parties';
@@ -10,7 +11,6 @@ import { PrintButton } from '../print/PrintButton';
 import { MonthlyList } from './PartyCard';
 import { Amount } from './bits';
 import { PT, ST } from './texts';
-import { today } from './today';
 import './parties.css';
 
 const cell = (n: number) => (n === 0 ? '' : fmtNum(n));
@@ -34,7 +34,7 @@ export function StatementScreen({ kind, props }: { kind: PartyKind; props: Secti
   const [from, setFrom] = useState('');
   const [to, setTo] = useState('');
   const [merge, setMerge] = useState(true);
-  const day = today();
+  const day = localDay(new Date());
   const parties = coll(doc, kind);
   const party = id === null ? undefined : findParty(doc, kind, id);
   const other = linkedParty(doc, kind, party);

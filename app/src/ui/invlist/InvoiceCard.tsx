@@ -7,7 +7,7 @@ import { cardTitle, invoiceReceipts, isPaid, remainingOf } from '../../core/invl
 import { fmtMoney, fmtNum } from '../../core/money';
 import { addReceipt, methodLabel, NO_PAY, whosOf, type Pay } from '../../core/payment';
 import { partyOf } from '../../core/sheet';
-import { localDay } from '../../core/shell';
+import { localDay } from '../../core/dates';
 import { PayPicker } from '../common/PayPicker';
 import { InvoiceEditor } from '../invoice/InvoiceEditor';
 import { onEnter } from '../invoice/keys';

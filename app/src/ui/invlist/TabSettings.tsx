@@ -1,7 +1,7 @@
 // The general settings card of the customers section's invoice tabs: shown or hidden, name and
 // first number of the tabs "f", "s" and "n" (owner only).
 import { useState } from 'preact/hooks';
-import { codeText } from '../../core/digits';
+import { codeText } from '../../core/read';
 import {
   SER_KEYS,
   setTabName,

@@ -34,7 +34,9 @@ import { categoriesOf, typesOf } from '../../core/items';
 import { fmtNum } from '../../core/money';
 import { codeBoxPick } from '../../core/parties';
 import { whosOf } from '../../core/payment';
-import { localDay, permFlags } from '../../core/shell';
+import { localDay } from '../../core/dates';
+import { num } from '../../core/read';
+import { permFlags } from '../../core/shell';
 import type { SectionProps } from '../sections';
 import { PayPicker } from '../common/PayPicker';
 import { keepText } from '../common/NumBox';
@@ -179,7 +181,7 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
           next.lines = repriceLines(f.lines, typesOf(d), tierOf(before), newTier);
         }
         if (id !== null && f.editId === null) {
-          const disc = Number(after?.disc);
+          const disc = num(after?.disc);
           next = { ...next, disc: disc > 0 && after?.dtype !== 'month' ? String(disc) : '' };
         }
         return next;
@@ -291,7 +293,7 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
 
   const head = mode === 'supplier' ? T.headSupplier : mode === 'quote' ? T.headQuote : T.headSale;
   const saveLabel = fixing ? T.saveFix : mode === 'quote' ? T.saveQuote : T.saveNew;
-  const custDisc = Number(party?.disc);
+  const custDisc = num(party?.disc);
   const showDown = mode !== 'quote' && !form.cash;
 
   return (

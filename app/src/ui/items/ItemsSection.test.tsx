@@ -92,7 +92,10 @@ afterEach(() => {
 describe('number boxes', () => {
   it.each<[string, boolean, number | null]>([
     ['12.5', false, 12.5],
-    ['١٢٫', false, 0],
+    ['١٢٫', false, 12],
+    ['٢٫٥', false, 2.5],
+    ['3,000', false, 3000],
+    ['1e3', true, null],
     ['۴۵', false, 45],
     ['', false, 0],
     ['', true, null],

@@ -3,11 +3,10 @@
 import type { Doc, Rec } from '../../core/doc';
 import { coll } from '../../core/doc';
 import { invoiceTotals } from '../../core/invoice';
+import { num } from '../../core/read';
 
 const orderCache = new WeakMap<object, Rec[]>();
 const totalCache = new WeakMap<Rec, number>();
-
-const numOf = (v: unknown) => (typeof v === 'number' && Number.isFinite(v) ? v : Number(v) || 0);
 
 /** The quotes by `no`, largest first; equal numbers keep the later record first. */
 export function quoteOrder(doc: Doc): Rec[] {
@@ -15,7 +14,7 @@ export function quoteOrder(doc: Doc): Rec[] {
   let out = orderCache.get(list);
   if (!out) {
     out = list
-      .map((q, i) => ({ q, i, no: numOf(q.no) }))
+      .map((q, i) => ({ q, i, no: num(q.no) }))
       .sort((a, b) => b.no - a.no || b.i - a.i)
       .map((x) => x.q);
     orderCache.set(list, out);

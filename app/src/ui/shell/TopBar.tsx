@@ -1,6 +1,7 @@
 // The top bar: the factory's name and line, the user, the clock, and the toolbar.
 import { useEffect, useState } from 'preact/hooks';
-import { clockText, factoryName, factorySub } from '../../core/shell';
+import { clockText } from '../../core/dates';
+import { factoryName, factorySub } from '../../core/shell';
 import { FALLBACK_FACTORY_NAME } from '../../data/config';
 import type { SectionProps } from '../sections';
 import { PrintSet } from './PrintSet';
