@@ -6,6 +6,7 @@ import { deleteInvoiceEdit } from '../../core/editorSave';
 import { cardTitle, invoiceReceipts, isPaid, remainingOf } from '../../core/invlist';
 import { fmtMoney, fmtNum } from '../../core/money';
 import { addReceipt, methodLabel, NO_PAY, whosOf, type Pay } from '../../core/payment';
+import { num, str } from '../../core/read';
 import { partyOf } from '../../core/sheet';
 import { localDay } from '../../core/dates';
 import { PayPicker } from '../common/PayPicker';
@@ -132,8 +133,8 @@ export function InvoiceCard(props: InvoiceCardProps) {
                 <div class="fa-rcpts-h">{TEXT.receipts}</div>
                 {receipts.map((r) => (
                   <div class="fa-rcpt" key={String(r.id)}>
-                    <span dir="ltr">{String(r.date ?? '')}</span>
-                    <b>{fmtMoney(Number(r.amount) || 0)}</b>
+                    <span dir="ltr">{str(r.date)}</span>
+                    <b>{fmtMoney(num(r.amount))}</b>
                     <span>{methodLabel(r.pm)}</span>
                     {typeof r.who === 'string' && r.who && <span>{r.who}</span>}
                   </div>
