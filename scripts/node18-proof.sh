@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # make node18-proof: on a machine whose first node on PATH is Debian 12's own Node.js 18, `make` still
-# builds and tests the web application, on the pinned Node that deps.sh brings (scripts/node.sh).
+# builds and tests the web application, on the pinned Node and npm that deps.sh brings (scripts/node.sh).
 #
 # Debian's Node 18 (packages nodejs and libnode108, with the three packages of modules that its library
 # loads from /usr/share/nodejs) is unpacked into a temporary folder, nothing is installed; then a clean
@@ -58,11 +58,15 @@ grep -q EBADENGINE <<<"$out" || fail "npm ci fails on Node 18, but not for its e
 echo "npm ci on Node 18: EBADENGINE (app/package.json engines, app/.npmrc engine-strict)"
 make -C "$work/clone" --no-print-directory app test-app
 
-echo "== which node the recipes ran"
-used=$(make -C "$work/clone" -s --no-print-directory --eval 'which-node: ; @command -v node; node --version' which-node)
+echo "== which node and npm the recipes ran"
+used=$(make -C "$work/clone" -s --no-print-directory \
+  --eval 'which-node: ; @command -v node; node --version; command -v npm; npm --version' which-node)
 echo "$used"
 source scripts/node.sh
-[ "$(head -1 <<<"$used")" = "$work/clone/$NODE_DIR/bin/node" ] || fail "the recipes did not run the pinned node"
-[ "$(tail -1 <<<"$used")" = "v$NODE_PIN" ] || fail "the pinned node is not $NODE_PIN"
+mapfile -t got <<<"$used"
+[ "${got[0]}" = "$work/clone/$NODE_DIR/bin/node" ] || fail "the recipes did not run the pinned node"
+[ "${got[1]}" = "v$NODE_PIN" ] || fail "the pinned node is not $NODE_PIN"
+[ "${got[2]}" = "$work/clone/$NODE_DIR/bin/npm" ] || fail "the recipes did not run the pinned npm"
+[ "${got[3]}" = "$NPM_PIN" ] || fail "the pinned npm is not $NPM_PIN"
 [ -f "$work/clone/app/dist/index.html" ] || fail "no app/dist/index.html"
-echo "node18-proof: ok (Debian's Node 18 first on PATH; the build and the unit tests ran on Node $NODE_PIN)"
+echo "node18-proof: ok (Debian's Node 18 first on PATH; the build and the unit tests ran on Node $NODE_PIN, npm $NPM_PIN)"
