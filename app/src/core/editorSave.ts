@@ -5,7 +5,7 @@ import { coll, nextCustomerCode, takeId } from './doc';
 import { invoiceTotals } from './invoice';
 import { roundTo } from './money';
 import { formParty, keptLines, payAmount, unknownNames, type EditorForm, type LineRec } from './editor';
-import { num } from './read';
+import { normDigits, num } from './read';
 import { invoiceNo, prevBalance, quoteNo } from './editorAccount';
 import { addMissingTypes, typesOf } from './items';
 import { payFields } from './payment';
@@ -142,8 +142,9 @@ export function addPartyEdit(kind: 'customers' | 'suppliers', name: string): Edi
   };
 }
 
-/** Writes a party's phone as typed in the editor's phone box. */
-export function setPhoneEdit(kind: 'customers' | 'suppliers', id: number, phone: string): Edit {
+/** Writes a party's phone as typed in the editor's phone box, Arabic digits as ASCII. */
+export function setPhoneEdit(kind: 'customers' | 'suppliers', id: number, typed: string): Edit {
+  const phone = normDigits(typed);
   return (doc) => {
     const list = coll(doc, kind);
     const i = list.findIndex((p) => p.id === id);

@@ -14,6 +14,8 @@ import {
   setCategoryStart,
   setTierPrice,
   setTypeCat,
+  setTypeName,
+  typeNameTaken,
   shownUnit,
   sortTypes,
   startCollides,
@@ -306,6 +308,30 @@ describe('type edits', () => {
       tiers: [null, null, null, null, null],
     });
     expect(addType({ name: '  ', prices: { 3: 5 } })(d)).toBe(d);
+  });
+
+  describe('a name another type bears is refused, since look-ups would only find the first', () => {
+    const d = doc({
+      types: [
+        { id: 1, name: 'فوم 16', code: 1 },
+        { id: 2, name: 'Foam  Gold', code: 2 },
+      ],
+    });
+    it.each([
+      ['the same name', 'فوم 16', true],
+      ['with blanks around', '  فوم 16 ', true],
+      ['blanks and case aside', 'foam gold', true],
+      ['another name', 'فوم 18', false],
+    ])('%s', (_n, name, taken) => {
+      expect(typeNameTaken(d.types as ItemType[], name)).toBe(taken);
+      const added = addType({ name, prices: { 3: 10 } })(d);
+      expect(added === d).toBe(taken);
+      const renamed = setTypeName(2, name)(d);
+      expect(renamed === d).toBe(taken && name !== 'foam gold');
+    });
+    it('a type keeps its own name', () => {
+      expect(typeNameTaken(d.types as ItemType[], 'فوم 16', 1)).toBe(false);
+    });
   });
 });
 

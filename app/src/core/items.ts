@@ -1,7 +1,7 @@
 // Item categories and item types: how a type's lines are measured, the lookups by name and code,
 // tier prices, codes for new types, and the edits of the price list.
 import { coll, takeIds, type Doc, type Edit, type Rec } from './doc';
-import { normDigits, num } from './read';
+import { nameForm, normDigits, num } from './read';
 
 export interface Category extends Rec {
   name: string;
@@ -195,6 +195,15 @@ export function startCollides(types: ItemType[], catId: number | undefined, star
   return start > 0 && types.some((t) => t.cat !== catId && displayCode(t) === start);
 }
 
+/**
+ * Whether another type already bears the name (compared trimmed, blanks made single, in lower
+ * case): look-ups by name take the first type, so a second one of the same name would never be found.
+ */
+export function typeNameTaken(types: ItemType[], name: string, exceptId?: number): boolean {
+  const n = nameForm(name);
+  return !!n && types.some((t) => t.id !== exceptId && typeof t.name === 'string' && nameForm(t.name) === n);
+}
+
 /** Whether another category already has the trimmed name. */
 export function categoryNameTaken(cats: Category[], name: string, exceptId?: number): boolean {
   const t = name.trim();
@@ -291,8 +300,9 @@ export function setTypeCode(id: number, code: number): Edit {
   return mapType(id, (t) => ({ ...t, code: Math.max(0, Math.floor(pos(code))) }));
 }
 
+/** Renames a type; a name another type bears changes nothing. */
 export function setTypeName(id: number, name: string): Edit {
-  return mapType(id, (t) => ({ ...t, name }));
+  return (doc) => (typeNameTaken(typesOf(doc), name, id) ? doc : mapType(id, (t) => ({ ...t, name }))(doc));
 }
 
 /** Sets the category, or removes it (null). */
@@ -348,8 +358,8 @@ export interface NewType {
 export function addType(row: NewType): Edit {
   return (doc) => {
     const name = row.name.trim();
-    if (!name) return doc;
     const types = typesOf(doc);
+    if (!name || typeNameTaken(types, name)) return doc;
     const cats = categoriesOf(doc);
     const cat = row.cat !== undefined && cats.some((c) => c.id === row.cat) ? row.cat : undefined;
     const { ids, next } = takeIds(doc, 1);

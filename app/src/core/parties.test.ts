@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc, type Rec } from './doc';
 import {
   addParty,
+  sameNameParty,
   checkCode,
   codeBoxPick,
   deleteParty,
@@ -34,8 +35,8 @@ const docWith = (patch: Partial<Doc>): Doc => ({ ...emptyDoc(), next: 100, ...pa
 describe('adding a party', () => {
   it('a customer added after codes 1, 2 and 7 gets code 8, the tier and the next id', () => {
     const doc = docWith({ customers: [cust(1, 1), cust(2, 2), cust(3, 7)] });
-    const out = addParty('customers', { name: '  سعيد  ', phone: ' 010 ', opening: '', tier: 4 })(doc);
-    expect(out.customers[3]).toEqual({ id: 100, name: 'سعيد', phone: ' 010 ', code: 8, tier: 4 });
+    const out = addParty('customers', { name: '  سعيد  ', phone: ' ٠١٠ ', opening: '', tier: 4 })(doc);
+    expect(out.customers[3]).toEqual({ id: 100, name: 'سعيد', phone: '010', code: 8, tier: 4 });
     expect(out.next).toBe(101);
     expect(doc.customers).toHaveLength(3);
   });
@@ -101,8 +102,8 @@ describe('saving details', () => {
     else expect(out.customers[0].code).toBe(Number(typed));
   });
 
-  it('trims name and phone and removes the tier when none is chosen', () => {
-    const out = saveDetails('customers', 1, { name: ' أحمد علي ', phone: ' 0100 ', code: '1', tier: 0 })(doc);
+  it('trims name and phone, stores the phone in ASCII digits and removes the tier when none is chosen', () => {
+    const out = saveDetails('customers', 1, { name: ' أحمد علي ', phone: ' ٠١٠۰ ', code: '1', tier: 0 })(doc);
     expect(out.customers[0]).toEqual({ id: 1, name: 'أحمد علي', phone: '0100', code: 1 });
     expect(out.customers[1]).toBe(doc.customers[1]);
   });
@@ -200,7 +201,26 @@ describe('the registry list', () => {
     expect(v('', 40).archivedCount).toBe(10);
     expect(v('١٥').rows.map((r) => r.id)).toEqual([15]);
     expect(v('0122').rows.map((r) => r.id)).toEqual([5]);
+    // a phone typed or stored in Arabic digits is found by either form
+    expect(v('٠١٢٢').rows.map((r) => r.id)).toEqual([5]);
+    doc.customers[6] = { ...doc.customers[6], phone: '٠١٥٥٥' };
+    expect(v('0155').rows.map((r) => r.id)).toEqual([7]);
     expect(v(' عميل 9').rows.map((r) => r.id)).toEqual([9, 91, 92, 93, 94, 95, 96, 97, 98, 99]);
+  });
+});
+
+describe('same name', () => {
+  const doc = docWith({ customers: [cust(1, 1, 'حسن  علي'), cust(2, 2, 'محمود')] });
+  it.each([
+    ['the same name', 'حسن  علي', 1],
+    ['blanks and case aside', '  حسن علي ', 1],
+    ['another name', 'حسن', undefined],
+    ['a blank box', '  ', undefined],
+  ])('%s', (_n, typed, id) => {
+    expect(sameNameParty(doc, 'customers', typed)?.id).toBe(id);
+  });
+  it('a party is no duplicate of itself', () => {
+    expect(sameNameParty(doc, 'customers', 'محمود', 2)).toBeUndefined();
   });
 });
 

@@ -1,6 +1,6 @@
 // The customers and suppliers registry: codes, the list, movements, archive, delete, linking, the code box.
 import { coll, displayCode, nextCustomerCode, takeId, type Doc, type Edit, type Rec } from './doc';
-import { codeText, normDigits, num, readNumber } from './read';
+import { codeText, nameForm as nameKey, normDigits, num, phoneText, readNumber } from './read';
 import { balances, groupBy, linkedParty, otherKind, type PartyKind } from './statement';
 
 export type { PartyKind } from './statement';
@@ -123,7 +123,7 @@ export function listView(
   const match = all.filter((p) => {
     if (!!p.arch !== opts.archived) return false;
     if (!q) return true;
-    if (String(p.name ?? '').includes(q) || String(p.phone ?? '').includes(q)) return true;
+    if (String(p.name ?? '').includes(q) || normDigits(String(p.phone ?? '')).includes(qDigits)) return true;
     return kind === 'customers' && String(partyCode(doc, kind, p.id)) === qDigits;
   });
   return {
@@ -165,7 +165,7 @@ export function addParty(kind: PartyKind, input: NewParty): Edit {
     const name = input.name.trim();
     if (!name) return doc;
     const { id, next } = takeId(doc);
-    const rec: Rec = { id, name, phone: input.phone };
+    const rec: Rec = { id, name, phone: phoneText(input.phone) };
     const opening = readNumber(input.opening);
     if (opening) rec.opening = opening;
     if (kind === 'customers') {
@@ -174,6 +174,16 @@ export function addParty(kind: PartyKind, input: NewParty): Edit {
     }
     return { ...doc, [kind]: [...coll(doc, kind), rec], next };
   };
+}
+
+/**
+ * Another party of the list with the same name (compared trimmed, blanks made single, in lower
+ * case), or undefined. Names need not be unique: the screens warn, they do not refuse.
+ */
+export function sameNameParty(doc: Doc, kind: PartyKind, name: string, exceptId?: number): Rec | undefined {
+  const n = nameKey(name);
+  if (!n) return undefined;
+  return coll(doc, kind).find((p) => p && p.id !== exceptId && nameKey(String(p.name ?? '')) === n);
 }
 
 export const PARTY_MSG = {
@@ -209,7 +219,7 @@ export function saveDetails(kind: PartyKind, id: number, d: Details): Edit {
     if (!name) return doc;
     if (kind === 'customers' && checkCode(doc, id, d.code ?? '')) return doc;
     return replaceParty(doc, kind, id, (p) => {
-      let r: Rec = { ...p, name, phone: d.phone.trim() };
+      let r: Rec = { ...p, name, phone: phoneText(d.phone) };
       if (kind === 'customers') {
         r.code = Number(codeText(d.code ?? ''));
         if (d.tier) r.tier = d.tier;

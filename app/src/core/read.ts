@@ -71,3 +71,13 @@ export function str(v: unknown): string {
   if (typeof v === 'number' && Number.isFinite(v)) return String(v);
   return '';
 }
+
+/** A phone number as stored: Arabic digits as ASCII, blanks at the ends dropped, the rest as typed. */
+export function phoneText(text: string): string {
+  return normDigits(text).trim();
+}
+
+/** The name form used to compare names: trimmed, runs of blanks made single, lower case. */
+export function nameForm(text: string): string {
+  return text.trim().replace(/\s+/g, ' ').toLowerCase();
+}

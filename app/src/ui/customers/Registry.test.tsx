@@ -35,6 +35,19 @@ afterEach(() => {
 });
 
 describe('registry screen', () => {
+  it('a name already in the list warns but still adds; the phone is stored in ASCII digits', () => {
+    const r = mount('customers', { customers: [{ id: 1, name: 'حسن علي', code: 1 }] });
+    r.type(r.$('.fa-padd-name'), ' حسن  علي');
+    expect(r.$('.fa-padd-twin')!.textContent).toContain('فيه عميل بنفس الاسم');
+    r.type(r.$('.fa-padd-phone'), '٠١٠٠ ٥٥٥');
+    r.click(r.$$('.fa-padd button').find((b) => b.textContent === 'إضافة')!);
+    expect(r.doc().customers.map((c) => [c.name, c.phone ?? ''])).toEqual([
+      ['حسن علي', ''],
+      ['حسن  علي', '0100 555'],
+    ]);
+    expect(r.$('.fa-padd-twin')).toBeNull();
+  });
+
   it('the archived view goes back to the list when its last party is restored', () => {
     const r = mount('customers', {
       customers: [

@@ -14,6 +14,7 @@ import {
   listView,
   PAGE,
   partyCode,
+  sameNameParty,
   tierLabel,
   type PartyKind,
 } from '../../core/parties';
@@ -45,6 +46,7 @@ function AddRow({ kind, props }: { kind: PartyKind; props: SectionProps }) {
   const [opening, setOpening] = useState<number | null>(null);
   const [tier, setTier] = useState(4);
   const priced = mayChangePrices(props.doc, props.role, props.user);
+  const twin = sameNameParty(props.doc, kind, name);
   const add = () => {
     if (!name.trim()) return;
     props.up(addParty(kind, { name, phone, opening: opening ? String(opening) : '', tier }));
@@ -80,6 +82,7 @@ function AddRow({ kind, props }: { kind: PartyKind; props: SectionProps }) {
       <button type="button" class="fa-btn fa-primary" disabled={!name.trim()} onClick={add}>
         {PT.add}
       </button>
+      {twin && <div class="fa-warn fa-padd-twin">{PT.sameName[kind]}</div>}
     </div>
   );
 }

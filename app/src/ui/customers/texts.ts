@@ -17,6 +17,10 @@ export const PT = {
   namePh: { customers: 'اسم العميل', suppliers: 'اسم المورد' } as Pair,
   phone: 'الموبايل',
   prevBal: 'رصيد سابق',
+  sameName: {
+    customers: 'تنبيه: فيه عميل بنفس الاسم بالفعل. تقدر تضيفه برضه لو ده شخص تاني.',
+    suppliers: 'تنبيه: فيه مورد بنفس الاسم بالفعل. تقدر تضيفه برضه لو ده شخص تاني.',
+  } as Pair,
   tierTitle: 'شريحة السعر',
   add: 'إضافة',
   search: 'بحث بالاسم أو الموبايل',

@@ -99,22 +99,30 @@ function AddCategory(props: { cats: Category[]; up: (e: Edit) => void }) {
   const [name, setName] = useState('');
   const [calc, setCalc] = useState(1);
   const [start, setStart] = useState<number | null>(null);
+  const taken = categoryNameTaken(props.cats, name);
   const add = () => {
-    if (!name.trim() || categoryNameTaken(props.cats, name)) return;
+    if (!name.trim() || taken) return;
     props.up(addCategory(name, calc, start ?? 0));
     setName('');
     setCalc(1);
     setStart(null);
   };
   return (
-    <div class="it-catadd">
+    <div
+      class="it-catadd"
+      // Enter in any box of the row adds the category
+      onKeyDown={(e) => {
+        if (e.key !== 'Enter' || e.isComposing || e.target instanceof HTMLButtonElement) return;
+        e.preventDefault();
+        add();
+      }}
+    >
       <input
         type="text"
         class="it-catname"
         placeholder={TEXT.newCat}
         value={name}
         onInput={(e) => setName(e.currentTarget.value)}
-        onKeyDown={(e) => e.key === 'Enter' && add()}
       />
       <MethodSelect value={calc} onChange={setCalc} />
       <NumBox
@@ -125,9 +133,10 @@ function AddCategory(props: { cats: Category[]; up: (e: Edit) => void }) {
         class="it-start"
         onValue={setStart}
       />
-      <button type="button" class="it-btn it-primary" disabled={!name.trim()} onClick={add}>
+      <button type="button" class="it-btn it-primary" disabled={!name.trim() || taken} onClick={add}>
         {TEXT.addCat}
       </button>
+      {taken && <p class="it-warn it-taken">{TEXT.nameTaken}</p>}
     </div>
   );
 }

@@ -18,6 +18,7 @@ import {
   setTypeCat,
   setTypeCode,
   setTypeName,
+  typeNameTaken,
   setTypeUnit,
   sortTypes,
   tierCell,
@@ -128,6 +129,8 @@ interface RowProps {
   armed: boolean;
   onDelete: (id: number) => void;
   hold: (on: boolean) => void;
+  /** whether another type than `id` bears the name, on the list as it stands */
+  nameTaken: (name: string, id: number) => boolean;
 }
 
 // Rows render again only when their props change: an edit shares unchanged records, so on a typed
@@ -169,12 +172,7 @@ function RowView(props: RowProps) {
       </td>
       <td class="c-name">
         {zilaf ? (
-          <input
-            type="text"
-            class="it-name"
-            value={t.name}
-            onInput={(e) => up(setTypeName(t.id, e.currentTarget.value))}
-          />
+          <TypeNameBox type={t} nameTaken={props.nameTaken} up={up} />
         ) : (
           <span class="it-name">{t.name}</span>
         )}
@@ -222,6 +220,40 @@ function RowView(props: RowProps) {
   );
 }
 
+/**
+ * The name box of a type (the second template renames types in the list). Each keystroke renames
+ * the type, unless another type bears the typed name: then the box says so, and leaving it shows
+ * the stored name again.
+ */
+function TypeNameBox(props: {
+  type: ItemType;
+  nameTaken: (name: string, id: number) => boolean;
+  up: (e: Edit) => void;
+}) {
+  const { type: t } = props;
+  const [taken, setTaken] = useState(false);
+  return (
+    <>
+      <input
+        type="text"
+        class="it-name"
+        value={t.name}
+        onInput={(e) => {
+          const text = e.currentTarget.value;
+          const no = props.nameTaken(text, t.id);
+          setTaken(no);
+          if (!no) props.up(setTypeName(t.id, text));
+        }}
+        onBlur={(e) => {
+          e.currentTarget.value = t.name;
+          setTaken(false);
+        }}
+      />
+      {taken && <div class="it-warn it-taken">{TEXT.nameTaken}</div>}
+    </>
+  );
+}
+
 type Prices = Record<number, number | null>;
 
 function AddRow(props: TableProps) {
@@ -235,20 +267,30 @@ function AddRow(props: TableProps) {
   const [gen, setGen] = useState(0);
   const chosen = cat !== undefined && cats.some((c) => c.id === cat) ? cat : undefined;
   const priced = TIER_ORDER.some((t) => (cells[t] ?? 0) > 0);
-  const blocked = !name.trim() || (!zilaf && prices && !priced);
+  const taken = typeNameTaken(types, name);
+  const blocked = !name.trim() || taken || (!zilaf && prices && !priced);
   const lock = prices ? undefined : TEXT.noPriceRight;
   const add = () => {
     if (blocked) return;
     props.up(addType({ name, cat: chosen, unit: unit || undefined, buy: buy ?? 0, prices: cells }));
+    // the category stays for the next type of the same kind
     setName('');
-    setCat(undefined);
     setUnit('');
     setBuy(null);
     setCells({});
     setGen((g) => g + 1);
   };
   return (
-    <tr class="fa-itnew" key={gen}>
+    <tr
+      class="fa-itnew"
+      key={gen}
+      // Enter in any box of the row adds the type
+      onKeyDown={(e) => {
+        if (e.key !== 'Enter' || e.isComposing || e.target instanceof HTMLButtonElement) return;
+        e.preventDefault();
+        add();
+      }}
+    >
       <td class="c-del">
         <button type="button" class="it-add" title={TEXT.addType} disabled={blocked} onClick={add}>
           {TEXT.addMark}
@@ -266,8 +308,8 @@ function AddRow(props: TableProps) {
           placeholder={TEXT.newType}
           value={name}
           onInput={(e) => setName(e.currentTarget.value)}
-          onKeyDown={(e) => e.key === 'Enter' && add()}
         />
+        {taken && <div class="it-warn it-taken">{TEXT.nameTaken}</div>}
       </td>
       <td class="c-cat">
         <CatSelect cats={cats} value={chosen} onChange={(id) => setCat(id ?? undefined)} />
@@ -345,6 +387,7 @@ export function ItemTable(props: TableProps) {
   const sortedRef = useRef(sorted);
   sortedRef.current = sorted;
   const hold = useCallback((on: boolean) => setHeld(on ? sortedRef.current.map((x) => x.id) : null), []);
+  const nameTaken = useCallback((name: string, id: number) => typeNameTaken(sortedRef.current, name, id), []);
   let rows = sorted;
   if (held) {
     const byId = new Map(props.types.map((t) => [t.id, t]));
@@ -374,6 +417,7 @@ export function ItemTable(props: TableProps) {
             armed={armed === 'type' + t.id}
             onDelete={onDelete}
             hold={hold}
+            nameTaken={nameTaken}
           />
         ))}
         {win.to < rows.length && (

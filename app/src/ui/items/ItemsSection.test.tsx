@@ -225,6 +225,19 @@ describe('the item table', () => {
     expect(row(z, 10).tr.querySelector('.it-kilo')!.textContent).toBe('بالكيلو');
   });
 
+  it("a rename to another type's name is refused with a message; leaving the box restores it", () => {
+    const z = mount({ ...twoTypes, brand: { template: 'zilaf' } });
+    const box = () => row(z, 10).tr.querySelector<HTMLInputElement>('td.c-name input')!;
+    type(box(), 'بلوك 16');
+    expect(z.doc.types.find((t) => t.id === 10)!.name).toBe('مرتبة');
+    expect(row(z, 10).tr.querySelector('.it-taken')!.textContent).toBe('الاسم موجود بالفعل');
+    act(() => {
+      box().dispatchEvent(new FocusEvent('blur'));
+    });
+    expect(box().value).toBe('مرتبة');
+    expect(row(z, 10).tr.querySelector('.it-taken')).toBeNull();
+  });
+
   it('shows the note of the template', () => {
     expect(mount({}).$('.it-note')!.textContent).toBe(TEXT.noteStandard + TEXT.noteTail);
     expect(mount({ brand: { template: 'zilaf' } }).$('.it-note')!.textContent).toBe(
@@ -265,7 +278,7 @@ describe('the add row', () => {
     expect(addRow(m).button.disabled).toBe(disabled);
   });
 
-  it('adds a type with the next code of its category and clears the row', () => {
+  it('adds a type with the next code of its category and clears the row but its category', () => {
     const m = mount(twoTypes);
     expect(addRow(m).code.textContent).toBe('101');
     choose(addRow(m).cat, '2');
@@ -292,12 +305,36 @@ describe('the add row', () => {
     const r = addRow(m);
     expect([r.name.value, r.cat.value, r.unit.value, r.buy.value, r.tier[4].value]).toEqual([
       '',
-      '',
+      '1',
       '',
       '',
       '',
     ]);
     expect(r.code.textContent).toBe('102');
+  });
+
+  it('Enter in any box of the row adds the type', () => {
+    const m = mount(twoTypes);
+    type(addRow(m).name, 'بلوك 25');
+    type(addRow(m).tier[3], '3100');
+    act(() => {
+      addRow(m).tier[3].dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+    });
+    expect(m.doc.types.at(-1)).toMatchObject({ name: 'بلوك 25', price: 3100 });
+  });
+
+  it('refuses a name another type bears, and says so', () => {
+    const m = mount(twoTypes);
+    type(addRow(m).name, ' بلوك 16 ');
+    type(addRow(m).tier[3], '2400');
+    expect(m.$('tr.fa-itnew .it-taken')!.textContent).toBe('الاسم موجود بالفعل');
+    expect(addRow(m).button.disabled).toBe(true);
+    act(() => {
+      addRow(m).name.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+    });
+    expect(m.edits).toBe(0);
+    type(addRow(m).name, 'بلوك 17');
+    expect(m.$('tr.fa-itnew .it-taken')).toBeNull();
   });
 });
 
@@ -315,12 +352,19 @@ describe('the category bar', () => {
     const add = () => m.$<HTMLButtonElement>('.it-catadd button')!;
     expect(add().disabled).toBe(true);
     type(m.$('.it-catadd input.it-catname'), ' مراتب ');
+    expect(m.$('.it-catadd .it-taken')!.textContent).toBe('الاسم موجود بالفعل');
     click(add());
     expect(m.edits).toBe(0);
     type(m.$('.it-catadd input.it-catname'), 'شرائح');
     choose(m.$('.it-catadd select'), '3');
     type(m.$('.it-catadd .it-start'), '٢٠٠');
-    click(add());
+    expect(m.$('.it-catadd .it-taken')).toBeNull();
+    // Enter in the start box adds
+    act(() => {
+      m.$('.it-catadd .it-start')!.dispatchEvent(
+        new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }),
+      );
+    });
     expect(cats(m)).toContainEqual({ id: 50, name: 'شرائح', calc: 3, start: 200 });
     expect(m.$<HTMLSelectElement>('.it-catadd select')!.value).toBe('1');
     expect(m.$<HTMLInputElement>('.it-catadd input.it-catname')!.value).toBe('');
