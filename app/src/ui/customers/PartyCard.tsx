@@ -32,6 +32,7 @@ import { addBarePurchase, addPayout, deletePurchase, NO_PAY, whosOf, type Pay } 
 import { localDay, localMonth } from '../../core/dates';
 import { codeText, num } from '../../core/read';
 import { linkedParty, netBalance, remainingOn } from '../../core/statement';
+import { ConfirmButton } from '../common/ConfirmButton';
 import { NumBox } from '../common/NumBox';
 import { PayPicker } from '../common/PayPicker';
 import type { SectionProps } from '../sections';
@@ -50,29 +51,6 @@ export interface QuickEntry {
 function Msg({ text }: { text: string }) {
   if (!text) return null;
   return <div class={text.startsWith('✓') ? 'fa-ok' : 'fa-red'}>{text}</div>;
-}
-
-/** A button that asks "تأكيد الحذف؟" on the first press and acts on the second. */
-export function TwoStep({
-  label,
-  onConfirm,
-  class: cls,
-}: {
-  label: string;
-  onConfirm: () => void;
-  class?: string;
-}) {
-  const [armed, setArmed] = useState(false);
-  return (
-    <button
-      type="button"
-      class={'fa-btn fa-danger ' + (cls ?? '') + (armed ? ' armed' : '')}
-      onClick={() => (armed ? onConfirm() : setArmed(true))}
-      onBlur={() => setArmed(false)}
-    >
-      {armed ? PT.confirmDelete : label}
-    </button>
-  );
 }
 
 function LinkBox({
@@ -169,7 +147,12 @@ function CardFoot({
           {PT.noDelete}
         </small>
       ) : (
-        <TwoStep label={PT.delete} onConfirm={() => up(deleteParty(kind, party.id))} />
+        <ConfirmButton
+          label={PT.delete}
+          ask={PT.confirmDelete}
+          class="fa-btn fa-danger"
+          onConfirm={() => up(deleteParty(kind, party.id))}
+        />
       )}
     </div>
   );
@@ -294,13 +277,12 @@ export function MonthlyList({ doc, up, custId }: { doc: SectionProps['doc']; up:
             fmtNum(num(m.amount))}
           {m.void ? PT.mdiscVoid : ''}
           {!m.void && (
-            <button
-              type="button"
+            <ConfirmButton
+              label={PT.undo}
+              ask={PT.undoAsk}
               class="fa-link"
-              onClick={() => window.confirm(PT.undoAsk) && up(voidMonthly(m.id))}
-            >
-              {PT.undo}
-            </button>
+              onConfirm={() => up(voidMonthly(m.id))}
+            />
           )}
         </div>
       ))}
@@ -423,7 +405,12 @@ function SupplierMoney({
                 </span>
               </span>
               <b class="fa-money">{fmtNum(num(p.amount))}</b>
-              <TwoStep label={PT.delete} class="fa-small" onConfirm={() => up(deletePurchase(p.id))} />
+              <ConfirmButton
+                label={PT.delete}
+                ask={PT.confirmDelete}
+                class="fa-btn fa-danger fa-small"
+                onConfirm={() => up(deletePurchase(p.id))}
+              />
             </div>
             {items.map((it, i) => (
               <small key={i} class="fa-dim fa-sitem">

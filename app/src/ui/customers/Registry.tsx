@@ -1,6 +1,6 @@
 // The registry of one kind of party: the add row, the list with current balances (search, paging,
 // archived view) and the party card of the open row.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import type { Rec } from '../../core/doc';
 import { mayChangePrices } from '../../core/guard';
 import { factoryTemplate } from '../../core/invlist';
@@ -19,6 +19,7 @@ import {
   type PartyKind,
 } from '../../core/parties';
 import { balances, linkedParty, netBalance } from '../../core/statement';
+import { ConfirmButton } from '../common/ConfirmButton';
 import { NumBox } from '../common/NumBox';
 import type { SectionProps } from '../sections';
 import { Amount, Num } from './bits';
@@ -89,27 +90,7 @@ function AddRow({ kind, props }: { kind: PartyKind; props: SectionProps }) {
 
 /** The delete cross of a row: armed by the first press for 3 seconds, deletes on the second. */
 function RowDelete({ onDelete }: { onDelete: () => void }) {
-  const [armed, setArmed] = useState(false);
-  const timer = useRef<ReturnType<typeof setTimeout>>();
-  useEffect(() => () => clearTimeout(timer.current), []);
-  return (
-    <button
-      type="button"
-      class={'fa-pdel' + (armed ? ' armed' : '')}
-      onClick={(e) => {
-        e.stopPropagation();
-        if (armed) {
-          clearTimeout(timer.current);
-          onDelete();
-          return;
-        }
-        setArmed(true);
-        timer.current = setTimeout(() => setArmed(false), 3000);
-      }}
-    >
-      {armed ? PT.armed : PT.del}
-    </button>
-  );
+  return <ConfirmButton label={PT.del} ask={PT.armed} class="fa-pdel" onConfirm={onDelete} isolate />;
 }
 
 export function Registry({ kind, props }: { kind: PartyKind; props: SectionProps }) {

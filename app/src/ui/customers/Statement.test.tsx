@@ -2,7 +2,8 @@
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, describe, expect, it } from 'vitest';
-import { emptyDoc, type Doc } from '../../core/doc';
+import { emptyDoc, type Doc, type Edit } from '../../core/doc';
+import { MonthlyList } from './PartyCard';
 import { StatementScreen } from './Statement';
 
 const line = (qty: number, price: number) => ({
@@ -79,5 +80,33 @@ describe('statement screen', () => {
     expect(s.$('.fa-sx-title').textContent).toBe('كشف حساب 12 - حسن');
     expect(s.cells()).toEqual([['2026-01-05', 'فاتورة - مخزن', '9', '1,000', '', '1,000']]);
     expect(s.$('.fa-sx-ba').textContent).toBe('1,000 ج.م');
+  });
+});
+
+describe('monthly discounts under the statement', () => {
+  it('"تراجع" asks on the first press and voids the discount on the second', () => {
+    let doc: Doc = {
+      ...emptyDoc(),
+      customers: [{ id: 1, name: 'حسن' }],
+      mdisc: [{ id: 4, custId: 1, month: '2026-03', pct: 2, base: 5000, amount: 100 }],
+    };
+    const box = document.createElement('div');
+    document.body.append(box);
+    const draw = () => render(<MonthlyList doc={doc} up={up} custId={1} />, box);
+    const up = (e: Edit) => {
+      doc = e(doc);
+      draw();
+    };
+    act(draw);
+    const undo = () => box.querySelector<HTMLButtonElement>('.fa-mdisc-line button');
+    act(() => undo()!.click());
+    expect(undo()!.textContent).toBe(
+      'تراجع عن هذا الخصم وإرجاع المبلغ لحسابه؟ (لن يتكرر تلقائياً لنفس الشهر)',
+    );
+    expect((doc.mdisc as { void?: boolean }[])[0].void).toBeUndefined();
+    act(() => undo()!.click());
+    expect((doc.mdisc as { void?: boolean }[])[0].void).toBe(true);
+    expect(undo()).toBeNull();
+    expect(box.querySelector('.fa-mdisc-line')!.textContent).toContain('(ملغي)');
   });
 });

@@ -9,6 +9,7 @@ import { addReceipt, methodLabel, NO_PAY, whosOf, type Pay } from '../../core/pa
 import { num, str } from '../../core/read';
 import { partyOf } from '../../core/sheet';
 import { localDay } from '../../core/dates';
+import { ConfirmButton } from '../common/ConfirmButton';
 import { PayPicker } from '../common/PayPicker';
 import { InvoiceEditor } from '../invoice/InvoiceEditor';
 import { onEnter } from '../invoice/keys';
@@ -38,7 +39,6 @@ export function InvoiceCard(props: InvoiceCardProps) {
   const [amount, setAmount] = useState('');
   const [pay, setPay] = useState<Pay>(NO_PAY);
   const [fixing, setFixing] = useState(false);
-  const [asking, setAsking] = useState(false);
   const [done, setDone] = useState(false);
   const box = useRef<HTMLDivElement>(null);
 
@@ -143,17 +143,16 @@ export function InvoiceCard(props: InvoiceCardProps) {
             )}
           </div>
           <div class="fa-delrow no-print">
-            <button
-              type="button"
-              class={'fa-btn fa-ghost fa-delbtn' + (asking ? ' fa-ask' : '')}
-              onClick={() => {
-                if (!asking) return setAsking(true);
+            <ConfirmButton
+              label={TEXT.del}
+              ask={TEXT.delAsk}
+              class="fa-btn fa-ghost fa-delbtn"
+              armedClass="fa-ask"
+              onConfirm={() => {
                 up(deleteInvoiceEdit(Number(inv.id)));
                 onGone?.();
               }}
-            >
-              {asking ? TEXT.delAsk : TEXT.del}
-            </button>
+            />
           </div>
         </div>
       )}

@@ -17,7 +17,7 @@ import {
 } from '../../core/items';
 import { NumBox } from '../common/NumBox';
 import { TEXT } from './texts';
-import { useArm } from './useArm';
+import { ConfirmButton } from '../common/ConfirmButton';
 
 function MethodSelect(props: { value: number; onChange: (calc: number) => void; title?: string }) {
   return (
@@ -145,7 +145,6 @@ export function CatBar(props: { cats: Category[]; types: ItemType[]; up: (e: Edi
   const { cats, types, up } = props;
   const [sel, setSel] = useState<number | null>(null);
   const [editing, setEditing] = useState<number | null>(null);
-  const [armed, press] = useArm();
   const cur = cats.find((c) => c.id === sel);
   return (
     <section class="inv-cats">
@@ -192,19 +191,18 @@ export function CatBar(props: { cats: Category[]; types: ItemType[]; up: (e: Edi
             <button type="button" class="it-icon" title={TEXT.editCat} onClick={() => setEditing(cur.id)}>
               {TEXT.editMark}
             </button>
-            <button
-              type="button"
-              class={'it-icon it-del' + (armed === 'cat' + cur.id ? ' sure' : '')}
+            <ConfirmButton
+              key={cur.id}
+              label={TEXT.deleteMark}
+              ask={TEXT.confirm}
+              class="it-icon it-del"
+              armedClass="sure"
               title={TEXT.deleteCat}
-              onClick={() =>
-                press('cat' + cur.id, () => {
-                  up(deleteCategory(cur.id));
-                  setSel(null);
-                })
-              }
-            >
-              {armed === 'cat' + cur.id ? TEXT.confirm : TEXT.deleteMark}
-            </button>
+              onConfirm={() => {
+                up(deleteCategory(cur.id));
+                setSel(null);
+              }}
+            />
           </div>
         )}
         {cur && editing === cur.id && (

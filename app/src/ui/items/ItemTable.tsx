@@ -29,7 +29,7 @@ import {
 import { fmtNum } from '../../core/money';
 import { NumBox } from '../common/NumBox';
 import { TEXT } from './texts';
-import { useArm } from './useArm';
+import { useConfirm } from '../common/useConfirm';
 
 interface TableProps {
   types: ItemType[];
@@ -128,6 +128,7 @@ interface RowProps {
   zilaf: boolean;
   armed: boolean;
   onDelete: (id: number) => void;
+  onLeaveDelete: (id: number) => void;
   hold: (on: boolean) => void;
   /** whether another type than `id` bears the name, on the list as it stands */
   nameTaken: (name: string, id: number) => boolean;
@@ -157,6 +158,7 @@ function RowView(props: RowProps) {
           class={'it-rowdel' + (props.armed ? ' sure' : '')}
           title={TEXT.deleteType}
           onClick={() => props.onDelete(t.id)}
+          onBlur={() => props.onLeaveDelete(t.id)}
         >
           {props.armed ? TEXT.armed : TEXT.deleteMark}
         </button>
@@ -374,13 +376,14 @@ function useRowWindow(count: number, body: RefObject<HTMLTableSectionElement>) {
 
 export function ItemTable(props: TableProps) {
   const body = useRef<HTMLTableSectionElement>(null);
-  const [armed, press] = useArm();
+  const { armed, press, disarm } = useConfirm();
   const upRef = useRef(props.up);
   upRef.current = props.up;
   const onDelete = useCallback(
     (id: number) => press('type' + id, () => upRef.current(deleteType(id))),
     [press],
   );
+  const onLeaveDelete = useCallback((id: number) => disarm('type' + id), [disarm]);
   // While a code is being typed the rows keep their order, so the row does not jump under the caret.
   const [held, setHeld] = useState<number[] | null>(null);
   const sorted = sortTypes(props.types);
@@ -416,6 +419,7 @@ export function ItemTable(props: TableProps) {
             zilaf={props.zilaf}
             armed={armed === 'type' + t.id}
             onDelete={onDelete}
+            onLeaveDelete={onLeaveDelete}
             hold={hold}
             nameTaken={nameTaken}
           />

@@ -6,6 +6,7 @@ import type { Rec } from '../../core/doc';
 import { deleteQuoteEdit } from '../../core/editorSave';
 import { fmtNum } from '../../core/money';
 import { partyOf } from '../../core/sheet';
+import { ConfirmButton } from '../common/ConfirmButton';
 import { InvoiceEditor } from '../invoice/InvoiceEditor';
 import { PrintButton } from '../print';
 import type { SectionProps } from '../sections';
@@ -28,7 +29,6 @@ const sheetIn = (box: HTMLElement | null) => box?.querySelector('.fa-sheet') ?? 
 export function QuoteCard(props: QuoteCardProps) {
   const { doc, up, quote: q, open, onToggle, banner, onBannerDone, onGone } = props;
   const [fixing, setFixing] = useState(false);
-  const [asking, setAsking] = useState(false);
   const box = useRef<HTMLDivElement>(null);
   const id = Number(q.id);
   const party = partyOf(doc, q, 'quote');
@@ -51,10 +51,7 @@ export function QuoteCard(props: QuoteCardProps) {
           type="button"
           class="qt-head"
           onClick={() => {
-            if (open) {
-              setFixing(false);
-              setAsking(false);
-            }
+            if (open) setFixing(false);
             onToggle();
           }}
         >
@@ -85,18 +82,16 @@ export function QuoteCard(props: QuoteCardProps) {
                 {QT.correct}
               </button>
               <span class="qt-grow" />
-              <button
-                type="button"
-                class={'fa-btn fa-ghost qt-del' + (asking ? ' qt-ask' : '')}
-                onClick={() => {
-                  if (!asking) return setAsking(true);
+              <ConfirmButton
+                label={QT.del}
+                ask={QT.delAsk}
+                class="fa-btn fa-ghost qt-del"
+                armedClass="qt-ask"
+                onConfirm={() => {
                   up(deleteQuoteEdit(id));
                   onGone();
                 }}
-                onBlur={() => setAsking(false)}
-              >
-                {asking ? QT.delAsk : QT.del}
-              </button>
+              />
             </div>
           </div>
         )}

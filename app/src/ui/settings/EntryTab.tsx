@@ -1,7 +1,8 @@
 // The "الشاشة الافتتاحية" sub-tab: the reset of the fonts, then two columns of collapsible cards
 // and one card below both.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useState } from 'preact/hooks';
 import { getState } from '../../data/store';
+import { ConfirmButton } from '../common/ConfirmButton';
 import type { SectionProps } from '../sections';
 import { publishPageOutputs } from '../shell/perms';
 import { SETTINGS_PANELS, type EntryCard } from './panels';
@@ -27,27 +28,18 @@ export function resetFonts(): void {
   window.dispatchEvent(new Event('fa-fonts-reset'));
 }
 
+/** Armed for 4 seconds: the reset's question is a whole sentence to read. */
 function ResetButton() {
-  const [armed, setArmed] = useState(false);
-  const t = useRef<ReturnType<typeof setTimeout>>();
-  useEffect(() => () => clearTimeout(t.current), []);
   return (
-    <button
-      class={'fa-btn ent-reset' + (armed ? ' fa-armed' : ' fa-ghost')}
-      type="button"
-      onClick={() => {
-        clearTimeout(t.current);
-        if (armed) {
-          setArmed(false);
-          resetFonts();
-        } else {
-          setArmed(true);
-          t.current = setTimeout(() => setArmed(false), 4000);
-        }
-      }}
-    >
-      {armed ? TEXT.resetArmed : TEXT.reset}
-    </button>
+    <ConfirmButton
+      label={TEXT.reset}
+      ask={TEXT.resetArmed}
+      ms={4000}
+      class="fa-btn ent-reset"
+      armedClass="fa-armed"
+      idleClass="fa-ghost"
+      onConfirm={resetFonts}
+    />
   );
 }
 
