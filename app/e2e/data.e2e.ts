@@ -113,6 +113,15 @@ test('a document larger than local storage still reaches the host and opens agai
       },
       set: (f) => (hostPut = f),
     });
+    // A document too large for storage is handed over as an object (the host takes what changed).
+    let hostPutDoc: ((d: object) => void) | undefined;
+    Object.defineProperty(w, '__faDeskPutDoc', {
+      get: () => (d: object) => {
+        w.__put!.push(JSON.stringify(d));
+        hostPutDoc?.(d);
+      },
+      set: (f) => (hostPutDoc = f),
+    });
   }, start);
   await page.goto('/');
   await opened(page);

@@ -85,14 +85,16 @@ test.describe('server', () => {
     expect(probe.headers()['cache-control']).toBeUndefined();
   });
 
-  test('the start-up script is the first element of the head and runs first', async ({ page }) => {
+  test('the start-up script is the first element of the head and runs first', async ({ page, request }) => {
     await page.goto(s.url);
     const first = await page.evaluate(() => {
       const el = document.head.firstElementChild!;
       return { tag: el.tagName, id: el.id };
     });
     expect(first).toEqual({ tag: 'SCRIPT', id: 'fa-desk-init' });
-    expect(await page.evaluate(() => (window as any).__faDeskDoc)).toBeNull();
+    expect(await page.evaluate(() => (window as any).__faDeskDoc)).toBeNull(); // a promise of null
+    const doc = await request.get(s.url + '__kest/doc');
+    expect(doc.status()).toBe(404);
   });
 });
 
@@ -224,9 +226,10 @@ test.describe('start document', () => {
   test('is restored exactly into empty local storage and handed back', async ({ page }) => {
     const calls = await bindKestSave(page, s);
     await page.goto(s.url);
-    const seen = await page.evaluate((key) => {
+    const seen = await page.evaluate(async (key) => {
       const w = window as any;
-      return { stored: localStorage.getItem(key), doc: w.__faDeskDoc, broken: w.__broken };
+      const doc = await w.__faDeskDoc;
+      return { stored: localStorage.getItem(key), doc, broken: w.__broken };
     }, KEY);
     expect(seen.stored).toBe(DOC);
     expect(seen.doc).toBe(DOC);
@@ -239,7 +242,70 @@ test.describe('start document', () => {
   test('never replaces a document local storage already holds', async ({ page }) => {
     await page.addInitScript((key) => localStorage.setItem(key, '{"mine":true}'), KEY);
     await page.goto(s.url);
-    expect(await page.evaluate((key) => localStorage.getItem(key), KEY)).toBe('{"mine":true}');
+    expect(
+      await page.evaluate(async (key) => {
+        await (window as any).__faDeskDoc;
+        return localStorage.getItem(key);
+      }, KEY),
+    ).toBe('{"mine":true}');
+  });
+
+  test('comes from its own route, as text, never through the start page', async ({ request }) => {
+    const page = await request.get(s.url);
+    expect(await page.text()).not.toContain('window.__broken');
+    const doc = await request.get(s.url + '__kest/doc');
+    expect(doc.headers()['cache-control']).toBe('no-store');
+    expect(doc.headers()['content-type']).toBe('application/json; charset=utf-8');
+    expect(await doc.text()).toBe(DOC);
+  });
+});
+
+test.describe('documents handed over as objects', () => {
+  const DOC = '{"customers":[{"id":1,"n":"أ"},{"id":2,"n":"ب"}],"next":3,"brand":{"name":"x"}}';
+  let s: Server;
+  test.beforeAll(async () => {
+    s = await startServer({ state: DOC, bare: true });
+  });
+  test.afterAll(() => stopServer(s));
+
+  test('only what changed is handed over, and the host writes the whole document', async ({ page }) => {
+    const calls = await bindKestSave(page, s);
+    await page.addInitScript((key) => localStorage.setItem(key, 'kept apart'), KEY); // no restore
+    await page.goto(s.url);
+    const result = await page.evaluate(async (text) => {
+      const w = window as any;
+      await w.__faDeskDoc;
+      // What the local backend does: the parsed start document is the host's, then objects follow.
+      const base = JSON.parse(text);
+      w.__faDeskBase(base);
+      w.__faDeskDiff = (a: any, b: any) => {
+        const keys = Object.keys(b);
+        const set: any = {};
+        const coll: any = {};
+        for (const k of keys) {
+          if (a[k] === b[k]) continue;
+          if (k === 'customers') {
+            const put = b[k].filter((r: any) => !a[k].includes(r));
+            const del = a[k].filter((r: any) => !b[k].some((x: any) => x.id === r.id)).map((r: any) => r.id);
+            coll[k] = { put, del };
+          } else set[k] = b[k];
+        }
+        return { keys, set, coll };
+      };
+      const next = { ...base, customers: [base.customers[1], { id: 3, n: 'ج' }], next: 4 };
+      w.__faDeskPutDoc(next);
+      return w.__kestClose();
+    }, DOC);
+    expect(result).toBe('saved');
+    expect(calls.length).toBe(1);
+    expect(JSON.parse(calls[0].text)).toMatchObject({
+      kestChange: 1,
+      set: { next: 4 },
+      coll: { customers: { put: [{ id: 3, n: 'ج' }], del: [1] } },
+    });
+    const want = '{"customers":[{"id":2,"n":"ب"},{"id":3,"n":"ج"}],"next":4,"brand":{"name":"x"}}';
+    const doc = await page.request.get(s.url + '__kest/doc');
+    expect(await doc.text()).toBe(want);
   });
 });
 

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "docstore.hpp"
 #include "filetree.hpp"
 #include "json.hpp"
 #include "paths.hpp"
@@ -186,21 +187,26 @@ int benchStart(const std::string& exe, const std::string& workDir, const std::st
 
 }  // namespace
 
-// The start's work on a large start document: read and validate, encode into the start-up script.
+// The start's work on a large start document: read and validate, then the document store.
 int benchInit(const std::string& docPath) {
-  std::vector<double> read, build;
+  std::vector<double> read, build, text;
   for (int i = 0; i < kRuns; ++i) {
     auto t0 = Clock::now();
     std::optional<std::string> doc = kest::readStartDocument(docPath);
     auto t1 = Clock::now();
-    kest::StartInit init = kest::buildInit(kest::deskInitTemplate(), doc);
+    kest::DocStore store;
+    if (!doc || !store.load(*doc)) return 1;
     auto t2 = Clock::now();
-    if (!doc || init.docBlock.size() < doc->size()) return 1;
+    std::string back = store.text();
+    auto t3 = Clock::now();
+    if (back.size() != doc->size()) return 1;
     read.push_back(ms(t0, t1));
     build.push_back(ms(t1, t2));
+    text.push_back(ms(t2, t3));
   }
   std::printf("  start document: read and validate         %7.1f ms\n", median(read));
-  std::printf("  start document: encode into the start page %7.1f ms\n", median(build));
+  std::printf("  start document: into the document store   %7.1f ms\n", median(build));
+  std::printf("  document store: whole text for the page   %7.1f ms\n", median(text));
   return 0;
 }
 

@@ -1,65 +1,71 @@
-// fa-desk-init: the first script of the start page. When there is a start document, the host puts it
-// right after this script as a JSON string in the data block #fa-desk-doc, followed by a call of
-// __faDeskRestore(): a data block is only scanned by the page, while a string literal of many
-// megabytes inside this script would take seconds to compile.
+// fa-desk-init: the first script of the start page. When there is a start document, the host
+// serves it at /__kest/doc; this script asks for it at once, while the rest of the page loads, so
+// that a document of many megabytes never passes through the page's HTML parser.
 //
-// It puts the last saved business document back into local storage when the page has none, hands
-// every newly stored document to the host through window.kestSave (600 ms after the last write of a
-// burst), and names the PDF files of account statements.
+// It puts the last saved business document back into local storage when the page has none and it
+// fits, hands every newly stored document to the host through window.kestSave (600 ms after the last
+// write of a burst), and names the PDF files of account statements.
 //
 // Hooks for the rest of the page:
-//   window.__faDeskDoc        the start document's text (state.json at the host's start), or null.
-//                             The local backend opens on it when local storage holds no document,
-//                             for instance because the document is too large for local storage.
-//   window.__faDeskPut(text)  hands a document text to the host with the same 600 ms debounce, for a
-//                             document that local storage refused. Until the next successful write
-//                             of the document key, this text is the current document.
+//   window.__faDeskDoc        a promise of the start document's text (the host's document when the
+//                             page opened), or of null. The local backend opens on it when local
+//                             storage holds no document, for instance because it is too large.
+//   window.__faDeskBase(doc)  the start document as the local backend parsed it: the document the
+//                             host holds, against which the next change set is made.
+//   window.__faDeskPutDoc(doc) hands a document object to the host (600 ms debounce) as a change
+//                             set against the last one the host took (window.__faDeskDiff makes
+//                             it), or whole when the host's copy is not known. Until the next
+//                             successful write of the document key, this is the current document.
+//   window.__faDeskPut(text)  the same for a document text, handed over whole.
 //   window.__kestClose()      called by the host when the window is closing. Awaits
 //                             window.__kestFlush() (the save queue's flush, if the page has one:
 //                             true when everything is saved), then hands the current document over
 //                             at once. Resolves 'saved' (handed over and answered), 'nothing' (the
 //                             host already has it) or 'failed' (the flush or the hand-over failed,
 //                             or there is no binding).
+// kestSave answers "ok <generation>" (or "ok") when the host saved what it was given; anything
+// else, or a rejection, is a failure, and the document is handed over again whole.
 (function () {
-  var HAS_INIT = __FA_DESK_INIT__;
   var KEY = 'fa-off-varno-eg-data';
+  // Longer texts than this are not offered to local storage: WebKit keeps 5 MB per origin,
+  // counted as two bytes a character once a text holds Arabic.
+  var FITS = 2000000;
   var w = window;
   var rawSetItem = Storage.prototype.setItem;
 
-  // The start document's text, read once from its data block (which is then dropped), or null.
-  var INIT;
-  function startDoc() {
-    if (INIT === undefined) {
-      INIT = null;
-      try {
-        var block = HAS_INIT ? document.getElementById('fa-desk-doc') : null;
-        if (block) {
-          INIT = JSON.parse(block.textContent);
-          block.remove();
-        }
-      } catch (e) {}
-    }
-    return INIT;
-  }
+  var gen = null; // the host's generation of the document it holds, when known
+  var startText = fetch('/__kest/doc', { cache: 'no-store' })
+    .then(function (r) {
+      if (!r.ok) return null;
+      var g = Number(r.headers.get('X-Kest-Gen'));
+      if (isFinite(g) && g > 0) gen = g;
+      return r.text();
+    })
+    .then(null, function () {
+      return null;
+    });
   try {
-    Object.defineProperty(w, '__faDeskDoc', { get: startDoc, configurable: true });
+    w.__faDeskDoc = startText;
   } catch (e) {}
 
   // Restore: a value already in local storage always wins over the start document.
-  w.__faDeskRestore = function () {
+  startText.then(function (doc) {
     try {
-      var doc = startDoc();
-      if (doc !== null) {
+      if (doc !== null && doc.length <= FITS) {
         var had = localStorage.getItem(KEY);
         if (had === null || had === '') rawSetItem.call(localStorage, KEY, doc);
       }
     } catch (e) {}
-  };
+  });
 
   var last = null; // the text last handed to the host
   var timer = 0;
   var retryPending = false;
-  var put = null; // a document handed in through __faDeskPut, newer than local storage
+  var put = null; // a document text handed in through __faDeskPut, newer than local storage
+  var putDoc = null; // a document object handed in through __faDeskPutDoc, the newest of all
+  var handedDoc = null; // the document object the host holds (generation `gen`)
+  var inflight = null; // the hand-over waiting for its answer
+  var again = false;
 
   function current() {
     if (put !== null) return put;
@@ -70,27 +76,94 @@
     }
   }
 
+  function accepted(reply) {
+    var m = /^ok(?: (\d+))?$/.exec(String(reply));
+    if (!m) return false;
+    gen = m[1] ? Number(m[1]) : null;
+    return true;
+  }
+
+  // What to hand over now: { text, doc } or null when the host has the newest already.
+  function nextHandOver() {
+    if (putDoc !== null) {
+      if (putDoc === handedDoc) return null;
+      var change = null;
+      if (handedDoc !== null && gen !== null && typeof w.__faDeskDiff === 'function') {
+        change = w.__faDeskDiff(handedDoc, putDoc);
+        if (change === null) {
+          handedDoc = putDoc;
+          return null;
+        }
+      }
+      var text = change
+        ? JSON.stringify({ kestChange: 1, base: gen, keys: change.keys, set: change.set, coll: change.coll })
+        : JSON.stringify(putDoc);
+      return { text: text, doc: putDoc };
+    }
+    var v = current();
+    if (!v || v === last) return null;
+    return { text: v, doc: null };
+  }
+
+  // Hands the newest document over; one hand-over at a time, in order. Resolves true when the
+  // host has the newest document.
   function push() {
+    if (inflight) {
+      again = true;
+      return inflight;
+    }
+    var next;
     try {
-      var v = current();
-      if (!v || v === last) return;
-      if (typeof w.kestSave === 'function') {
-        last = v;
-        var p = w.kestSave(v);
-        if (p && typeof p.then === 'function') p.then(null, function () {});
-      } else if (!retryPending) {
+      next = nextHandOver();
+    } catch (e) {
+      return Promise.resolve(false);
+    }
+    if (!next) return Promise.resolve(true);
+    if (typeof w.kestSave !== 'function') {
+      if (!retryPending) {
         retryPending = true;
         setTimeout(function () {
           retryPending = false;
           push();
         }, 400);
       }
-    } catch (e) {}
+      return Promise.resolve(false);
+    }
+    var p;
+    try {
+      p = Promise.resolve(w.kestSave(next.text));
+    } catch (e) {
+      p = Promise.reject(e);
+    }
+    inflight = p
+      .then(function (reply) {
+        if (!accepted(reply)) throw new Error('refused');
+        if (next.doc) handedDoc = next.doc;
+        else last = next.text;
+        return true;
+      })
+      .then(null, function () {
+        // Not saved: the next hand-over is whole, and it is tried again.
+        gen = null;
+        handedDoc = null;
+        if (!next.doc) last = null;
+        schedule(2000);
+        return false;
+      })
+      .then(function (ok) {
+        inflight = null;
+        if (again) {
+          again = false;
+          return push();
+        }
+        return ok;
+      });
+    return inflight;
   }
 
-  function schedule() {
+  function schedule(ms) {
     clearTimeout(timer);
-    timer = setTimeout(push, 600);
+    timer = setTimeout(push, ms || 600);
   }
 
   try {
@@ -100,7 +173,10 @@
       setItem.apply(this, arguments);
       try {
         if (String(k) === KEY) {
-          if (this === w.localStorage) put = null;
+          if (this === w.localStorage) {
+            put = null;
+            putDoc = null;
+          }
           schedule();
         }
       } catch (e) {}
@@ -111,9 +187,22 @@
     try {
       if (typeof text === 'string' && text !== '') {
         put = text;
+        putDoc = null;
         schedule();
       }
     } catch (e) {}
+  };
+
+  w.__faDeskBase = function (doc) {
+    if (doc && typeof doc === 'object' && handedDoc === null && putDoc === null) handedDoc = doc;
+  };
+
+  w.__faDeskPutDoc = function (doc) {
+    if (doc && typeof doc === 'object') {
+      putDoc = doc;
+      put = null;
+      schedule();
+    }
   };
 
   w.__kestClose = function () {
@@ -134,19 +223,15 @@
       )
       .then(function (ok) {
         clearTimeout(timer);
-        var v = current();
-        if (!v || v === last) return ok ? 'nothing' : 'failed';
-        if (typeof w.kestSave !== 'function') return 'failed';
-        last = v;
-        return Promise.resolve(w.kestSave(v)).then(
-          function () {
-            return ok ? 'saved' : 'failed';
-          },
-          function () {
-            last = null;
-            return 'failed';
-          }
-        );
+        var waiting = inflight;
+        return Promise.resolve(waiting).then(function () {
+          var next = nextHandOver();
+          if (!next) return ok ? 'nothing' : 'failed';
+          if (typeof w.kestSave !== 'function') return 'failed';
+          return push().then(function (saved) {
+            return saved && ok ? 'saved' : 'failed';
+          });
+        });
       })
       .then(null, function () {
         return 'failed';

@@ -10,9 +10,13 @@ namespace kest {
 
 namespace {
 
-// One parser per thread keeps its buffers between calls: a large document is validated on every
-// save, and reusing the buffers saves their allocation each time.
-simdjson::dom::parser& parser() {
+// The validator's buffers are several times the text: a parser kept between calls would hold
+// more than a hundred megabytes after a large document. Small texts (change sets, settings) reuse
+// one parser per thread, whose buffers stay small; a large text gets a parser of its own, whose
+// buffers go back to the system when the call ends.
+constexpr size_t kKeepParserUpTo = 1 << 20;
+
+simdjson::dom::parser& smallParser() {
   static thread_local simdjson::dom::parser p;
   return p;
 }
@@ -21,12 +25,17 @@ simdjson::dom::parser& parser() {
 
 bool isValidJson(std::string_view text) {
   simdjson::dom::element root;
-  return parser().parse(text.data(), text.size(), true).get(root) == simdjson::SUCCESS;
+  if (text.size() <= kKeepParserUpTo)
+    return smallParser().parse(text.data(), text.size(), true).get(root) == simdjson::SUCCESS;
+  simdjson::dom::parser own;
+  return own.parse(text.data(), text.size(), true).get(root) == simdjson::SUCCESS;
 }
 
 std::optional<std::string_view> handedDocument(std::string_view text, std::string& inner) {
+  simdjson::dom::parser own;
+  simdjson::dom::parser& p = text.size() <= kKeepParserUpTo ? smallParser() : own;
   simdjson::dom::element root;
-  if (parser().parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;
+  if (p.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;
   simdjson::dom::array arr;
   if (root.get_array().get(arr) != simdjson::SUCCESS || arr.size() == 0) return text;
   for (simdjson::dom::element e : arr)

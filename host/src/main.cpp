@@ -20,11 +20,13 @@ int main() {
     if (auto f = files("icon-192.png")) setup.icon192 = f->bytes;
     if (auto f = files("icon-512.png")) setup.icon512 = f->bytes;
   }
-  const kest::SaveTarget target = run->save;
   const kest::EventLog log = run->log;
+  kest::DocKeeper& keeper = *run->keeper;
   kest::platform::openWindow(
-      setup, [&](std::string_view text) { kest::saveHandedText(target, text, std::time(nullptr)); },
+      setup, [&](std::string_view text) { return kest::replyFor(keeper.hand(text, std::time(nullptr))); },
       [&](const std::string& message) { log.write(message); });
+  // Changes acknowledged from the journal go into state.json before the process ends.
+  keeper.close();
 
   // The server ends with the process; its threads may still hold idle connections of the closed view.
   std::fflush(nullptr);

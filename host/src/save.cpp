@@ -101,12 +101,16 @@ bool writeDurably(const std::string& finalPath, std::string_view data, bool noRe
 }
 
 SaveResult saveHandedText(const SaveTarget& target, std::string_view text, std::time_t now) {
-  SaveResult r;
   std::string inner;
   std::optional<std::string_view> doc = handedDocument(text, inner);
-  if (!doc) return r;
+  if (!doc) return SaveResult{};
+  return saveDocumentText(target, *doc, now);
+}
+
+SaveResult saveDocumentText(const SaveTarget& target, std::string_view doc, std::time_t now) {
+  SaveResult r;
   r.valid = true;
-  r.stateWritten = writeDurably(target.stateFile, *doc, false, &r.error);
+  r.stateWritten = writeDurably(target.stateFile, doc, false, &r.error);
 
   std::string copy = joinPath(target.backupsDir, dayCopyName(now));
   struct stat st;
@@ -116,7 +120,7 @@ SaveResult saveHandedText(const SaveTarget& target, std::string_view text, std::
     return r;
   }
   std::string copyError;
-  r.copyWritten = writeDurably(copy, *doc, true, &copyError);
+  r.copyWritten = writeDurably(copy, doc, true, &copyError);
   if (r.error.empty()) r.error = copyError;
   return r;
 }

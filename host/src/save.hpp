@@ -32,4 +32,7 @@ bool writeDurably(const std::string& finalPath, std::string_view data, bool noRe
 // today's copy does not exist yet, to the copy. Both writes are durable and independent.
 SaveResult saveHandedText(const SaveTarget& target, std::string_view text, std::time_t now);
 
+// The same for a document already taken out of its hand-over and checked to be valid JSON.
+SaveResult saveDocumentText(const SaveTarget& target, std::string_view doc, std::time_t now);
+
 }  // namespace kest

@@ -91,13 +91,26 @@ void WebServer::handle(const httplib::Request& req, httplib::Response& res) cons
     return;
   }
   res.set_header("Cache-Control", "no-store");
+  if (path == "/__kest/doc") {
+    // The start document has a route of its own: a page reads it as text, where one inline
+    // element of tens of megabytes costs some browsers' HTML parsers minutes.
+    auto doc = site_.document ? site_.document() : std::nullopt;
+    if (!doc) {
+      res.status = 404;
+      res.set_content("no document", "text/plain; charset=utf-8");
+      return;
+    }
+    res.set_header("X-Kest-Gen", std::to_string(doc->second));
+    res.body = std::move(doc->first);
+    res.set_header("Content-Type", "application/json; charset=utf-8");
+    return;
+  }
   if (path == "/" || path == "/index.html") {
     res.set_content(site_.startPage, "text/html; charset=utf-8");
     return;
   }
   if (site_.testSave && path == "/__test/save" && req.method == "POST") {
-    site_.testSave(req.body);
-    res.set_content("ok", "text/plain; charset=utf-8");
+    res.set_content(site_.testSave(req.body), "text/plain; charset=utf-8");
     return;
   }
   std::optional<TreeFile> f;

@@ -4,7 +4,9 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -19,8 +21,10 @@ inline constexpr int kLastPort = 47838;
 struct Site {
   std::string startPage;
   FileLookup files;
-  // Test server only: POST /__test/save hands the body to this function.
-  std::function<void(std::string_view)> testSave;
+  // GET /__kest/doc: the business document's text and its generation, or nothing.
+  std::function<std::optional<std::pair<std::string, std::uint64_t>>()> document;
+  // Test server only: POST /__test/save hands the body to this function and answers its reply.
+  std::function<std::string(std::string_view)> testSave;
 };
 
 // True for "127.0.0.1:<port>" and "localhost:<port>", the only hosts the server answers.

@@ -5,15 +5,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <mutex>
 
 #include "json.hpp"
 #include "startpage.hpp"
 
 namespace kest {
 
-std::optional<std::string> readStartDocument(const std::string& stateFile) {
-  int fd = ::open(stateFile.c_str(), O_RDONLY | O_CLOEXEC);
+std::optional<std::string> readWholeFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::string text;
   struct stat st;
@@ -32,8 +31,19 @@ std::optional<std::string> readStartDocument(const std::string& stateFile) {
     text.append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
-  if (!ok || !isValidJson(text)) return std::nullopt;
+  if (!ok) return std::nullopt;
   return text;
+}
+
+std::optional<std::string> readStartDocument(const std::string& stateFile) {
+  std::optional<std::string> text = readWholeFile(stateFile);
+  if (!text || !isValidJson(*text)) return std::nullopt;
+  return text;
+}
+
+std::string replyFor(const HandOver& h) {
+  if (h.ok) return "ok " + std::to_string(h.gen);
+  return "failed: " + (h.error.empty() ? std::string("not saved") : h.error);
 }
 
 std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* failure) {
@@ -46,23 +56,21 @@ std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* fail
     return nullptr;
   };
   std::string stateFile = joinPath(folders.data, "state.json");
-  std::optional<std::string> startDoc = readStartDocument(stateFile);
   SaveTarget save{stateFile, folders.backups};
 
   std::string error;
   FileLookup files = opt.appDir.empty() ? embeddedTree(&error) : folderTree(opt.appDir, &error);
   if (!files) return stop("FS-ERR " + error);
-  StartInit init = buildInit(deskInitTemplate(), startDoc);
-  startDoc.reset();
   std::optional<TreeFile> index = files("index.html");
   if (!index) return stop("INDEX-ERR open index.html: file does not exist");
-  Site site{patchStartPage(index->bytes, init.script, init.docBlock), files, nullptr};
+  // The document is read (and its journal folded in) before anything is served.
+  auto keeper = std::make_shared<DocKeeper>(save, log);
+  keeper->open(std::time(nullptr));
+  Site site{patchStartPage(index->bytes, deskInitTemplate()), files, nullptr, nullptr};
+  site.document = [keeper] { return keeper->current(); };
   if (opt.testRoutes) {
-    // The window hands documents over one at a time; the test route keeps that order too.
-    auto lock = std::make_shared<std::mutex>();
-    site.testSave = [save, lock](std::string_view text) {
-      std::lock_guard<std::mutex> hold(*lock);
-      saveHandedText(save, text, std::time(nullptr));
+    site.testSave = [keeper](std::string_view text) {
+      return replyFor(keeper->hand(text, std::time(nullptr)));
     };
   }
   auto server = std::make_unique<WebServer>(std::move(site));
@@ -71,7 +79,7 @@ std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* fail
   std::string url = "http://127.0.0.1:" + std::to_string(port) + "/";
   log.write("START v98-web data=" + folders.root + " url=" + url);
   server->serveInBackground();
-  return std::unique_ptr<Running>(new Running{folders, log, save, std::move(server), url});
+  return std::unique_ptr<Running>(new Running{folders, log, save, keeper, std::move(server), url});
 }
 
 }  // namespace kest

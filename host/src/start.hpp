@@ -7,6 +7,7 @@
 #include <string>
 
 #include "eventlog.hpp"
+#include "keeper.hpp"
 #include "paths.hpp"
 #include "save.hpp"
 #include "server.hpp"
@@ -18,19 +19,26 @@ struct StartOptions {
   int firstPort = kFirstPort;
   int lastPort = kLastPort;
   std::string appDir;       // serve this folder instead of the embedded tree (test server)
-  bool testRoutes = false;  // add POST /__test/save (test server)
+  bool testRoutes = false;  // add POST /__test/save (test server), answered as kestSave is
 };
 
 struct Running {
   Folders folders;
   EventLog log;
   SaveTarget save;
+  std::shared_ptr<DocKeeper> keeper;  // the document between saves; close() it before the end
   std::unique_ptr<WebServer> server;
   std::string url;
 };
 
+// A file's whole text, or nothing when it cannot be read.
+std::optional<std::string> readWholeFile(const std::string& path);
+
 // The state file's text when it can be read and is valid JSON.
 std::optional<std::string> readStartDocument(const std::string& stateFile);
+
+// What the page's kestSave resolves to: "ok <generation>" when saved, else "failed: <reason>".
+std::string replyFor(const HandOver& h);
 
 // Runs the start sequence up to serving. On a failure it logs the reason ("FS-ERR ", "INDEX-ERR ",
 // "LISTEN-ERR ") and returns nothing, with the logged line in *failure when given.

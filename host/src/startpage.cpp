@@ -1,26 +1,6 @@
 #include "startpage.hpp"
 
-#include "json.hpp"
-
 namespace kest {
-
-StartInit buildInit(std::string_view templ, const std::optional<std::string>& startDoc) {
-  StartInit init;
-  if (startDoc) {
-    if (auto lit = scriptSafeJsonString(*startDoc)) {
-      constexpr std::string_view open = "<script type=\"application/json\" id=\"fa-desk-doc\">";
-      constexpr std::string_view close =
-          "</script><script>window.__faDeskRestore&&window.__faDeskRestore()</script>";
-      init.docBlock.reserve(open.size() + lit->size() + close.size());
-      init.docBlock.append(open).append(*lit).append(close);
-    }
-  }
-  init.script = std::string(templ);
-  size_t at = init.script.find(kInitSlot);
-  if (at != std::string::npos)
-    init.script.replace(at, kInitSlot.size(), init.docBlock.empty() ? "false" : "true");
-  return init;
-}
 
 std::string patchStartPage(std::string_view index, std::string_view script, std::string_view after) {
   constexpr std::string_view head = "<head>";

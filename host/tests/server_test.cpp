@@ -238,22 +238,20 @@ TEST(StartSequence, FirstStartCreatesTheFoldersAndLogsOneStartLine) {
   auto page = cli.Get("/");
   ASSERT_TRUE(page);
   EXPECT_NE(page->body.find("<head>\n<script id=\"fa-desk-init\">"), std::string::npos);
-  EXPECT_NE(page->body.find("var HAS_INIT = false;"), std::string::npos);
-  EXPECT_EQ(page->body.find("fa-desk-doc\">"), std::string::npos);
+  EXPECT_EQ(cli.Get("/__kest/doc")->status, 404);
 }
 
-TEST(StartSequence, StartDocumentOnlyFromValidJson) {
+TEST(StartSequence, TheStartDocumentHasItsOwnRouteAndNeverTheStartPage) {
   struct Case {
-    const char* state;  // nullptr: no file
-    const char* init;
+    const char* state;   // nullptr: no file
+    const char* served;  // nullptr: 404
   };
   const Case cases[] = {
-      {"{\"a\":\"</script>\"}",
-       "id=\"fa-desk-doc\">\"{\\\"a\\\":\\\"\\u003c/script\\u003e\\\"}\"</"
-       "script><script>window.__faDeskRestore"},
-      {"", "var HAS_INIT = false;"},
-      {"{\"a\":", "var HAS_INIT = false;"},
-      {nullptr, "var HAS_INIT = false;"},
+      {"{\"a\":\"</script>\"}", "{\"a\":\"</script>\"}"},
+      {"{ \"a\" : [ {\"id\" : 1} ] }", "{\"a\":[{\"id\":1}]}"},  // compact, as the page writes it
+      {"", nullptr},
+      {"{\"a\":", nullptr},
+      {nullptr, nullptr},
   };
   int port = kPort + 12;
   for (const Case& c : cases) {
@@ -262,9 +260,24 @@ TEST(StartSequence, StartDocumentOnlyFromValidJson) {
     if (c.state) writeText(tmp / "data/state.json", c.state);
     auto run = startServing({tmp.path(), port, port, "", false});
     ASSERT_TRUE(run);
-    auto page = httplib::Client("127.0.0.1", port).Get("/");
+    httplib::Client cli("127.0.0.1", port);
+    auto page = cli.Get("/");
     ASSERT_TRUE(page);
-    EXPECT_NE(page->body.find(c.init), std::string::npos) << (c.state ? c.state : "(none)");
+    EXPECT_EQ(page->body.find("</script>\"}"), std::string::npos);
+    auto doc = cli.Get("/__kest/doc");
+    ASSERT_TRUE(doc);
+    if (c.served) {
+      EXPECT_EQ(doc->status, 200);
+      EXPECT_EQ(doc->body, c.served);
+      EXPECT_EQ(doc->get_header_value("Cache-Control"), "no-store");
+      EXPECT_EQ(doc->get_header_value("Content-Type"), "application/json; charset=utf-8");
+      EXPECT_FALSE(doc->get_header_value("X-Kest-Gen").empty());
+    } else {
+      EXPECT_EQ(doc->status, 404) << (c.state ? c.state : "(none)");
+    }
+    auto foreign = cli.Get("/__kest/doc", {{"Host", "evil.example:" + std::to_string(port)}});
+    ASSERT_TRUE(foreign);
+    EXPECT_EQ(foreign->status, 403);
     if (c.state) {
       EXPECT_EQ(readText(tmp / "data/state.json"), c.state);  // the start never changes it
     }
@@ -302,8 +315,19 @@ TEST(TestServer, SaveRouteRunsTheSaveHandler) {
   EXPECT_EQ(cli.Get("/../root/logs/app.log")->status, 404);
   auto r = cli.Post("/__test/save", "[\"{\\\"n\\\":1}\"]", "text/plain");
   ASSERT_TRUE(r);
-  EXPECT_EQ(r->body, "ok");
+  EXPECT_EQ(r->body.rfind("ok ", 0), 0u) << r->body;
   EXPECT_EQ(readText(tmp / "root/data/state.json"), "{\"n\":1}");
+  // A change set against that generation, then one against a stale one.
+  std::string gen = r->body.substr(3);
+  auto c = cli.Post("/__test/save",
+                    "{\"kestChange\":1,\"base\":" + gen + ",\"keys\":[\"n\"],\"set\":{\"n\":2},\"coll\":{}}",
+                    "text/plain");
+  EXPECT_EQ(c->body, "ok " + std::to_string(std::stoull(gen) + 1));
+  auto stale = cli.Post(
+      "/__test/save",
+      "{\"kestChange\":1,\"base\":" + gen + ",\"keys\":[\"n\"],\"set\":{\"n\":3},\"coll\":{}}", "text/plain");
+  EXPECT_EQ(stale->body.rfind("failed: ", 0), 0u);
+  EXPECT_EQ(cli.Get("/__kest/doc")->body, "{\"n\":2}");
 }
 
 }  // namespace

@@ -2,68 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include "filetree.hpp"
 #include "json.hpp"
 
 namespace kest {
 namespace {
-
-constexpr std::string_view kTemplate = "var HAS_INIT = __FA_DESK_INIT__;";
-constexpr std::string_view kOpen = "<script type=\"application/json\" id=\"fa-desk-doc\">";
-constexpr std::string_view kClose =
-    "</script><script>window.__faDeskRestore&&window.__faDeskRestore()</script>";
-
-// The data block's literal, as the page reads it: its text decoded as JSON.
-std::string literalOf(const StartInit& init) {
-  EXPECT_EQ(init.docBlock.substr(0, kOpen.size()), kOpen);
-  EXPECT_EQ(init.docBlock.substr(init.docBlock.size() - kClose.size()), kClose);
-  return init.docBlock.substr(kOpen.size(), init.docBlock.size() - kOpen.size() - kClose.size());
-}
-std::string pageValue(const StartInit& init) {
-  return nlohmann::json::parse(literalOf(init)).get<std::string>();
-}
-
-TEST(BuildInit, NoStartDocumentMeansNoDataBlock) {
-  StartInit init = buildInit(kTemplate, std::nullopt);
-  EXPECT_EQ(init.script, "var HAS_INIT = false;");
-  EXPECT_EQ(init.docBlock, "");
-}
-
-TEST(BuildInit, AStartDocumentGoesIntoTheDataBlock) {
-  StartInit init = buildInit(kTemplate, std::string("{}"));
-  EXPECT_EQ(init.script, "var HAS_INIT = true;");
-  EXPECT_EQ(literalOf(init), "\"{}\"");
-}
-
-TEST(BuildInit, DocumentCannotEndTheScriptElementAndComesBackExactly) {
-  struct Case {
-    std::string doc;
-    std::string mustNotContain;
-  };
-  const Case cases[] = {
-      {R"({"n":"a</script><script>alert(1)</script>"})", "</"},
-      {R"({"n":"<!-- x"})", "<!--"},
-      {R"({"n":"a & b > c"})", "&"},
-      {"{\"n\":\"line\xE2\x80\xA8para\xE2\x80\xA9\"}", "\xE2\x80\xA8"},
-      {"{\"n\":\"\xD8\xA3\xD8\xAD\xD9\x85\xD8\xAF \\\"q\\\" \\\\ \\n\"}", "\n"},
-  };
-  for (const Case& c : cases) {
-    StartInit init = buildInit(kTemplate, c.doc);
-    std::string lit = literalOf(init);
-    EXPECT_EQ(lit.find(c.mustNotContain), std::string::npos) << lit;
-    EXPECT_EQ(lit.find('<'), std::string::npos) << lit;
-    EXPECT_EQ(pageValue(init), c.doc);
-  }
-  StartInit seps = buildInit(kTemplate, std::string("\xE2\x80\xA8\xE2\x80\xA9"));
-  EXPECT_EQ(literalOf(seps), "\"\\u2028\\u2029\"");
-}
-
-TEST(BuildInit, InvalidUtf8BecomesReplacementCharacters) {
-  StartInit init = buildInit(kTemplate, std::string("{\"n\":\"a\xFF\xC3(b\"}"));
-  EXPECT_EQ(pageValue(init), "{\"n\":\"a\xEF\xBF\xBD\xEF\xBF\xBD(b\"}");
-}
 
 TEST(StartPage, ScriptBecomesTheFirstElementOfTheHead) {
   EXPECT_EQ(patchStartPage("<html><head><title>t</title></head><head></html>", "X()"),
@@ -73,12 +16,10 @@ TEST(StartPage, ScriptBecomesTheFirstElementOfTheHead) {
             "<head>\n<script id=\"fa-desk-init\">X()</script><b>D</b><title>t</title>");
 }
 
-TEST(StartPage, CarriedTemplateHasOneSlotAndNoEarlyScriptEnd) {
+TEST(StartPage, CarriedScriptHasNoEarlyScriptEnd) {
   std::string_view templ = deskInitTemplate();
   ASSERT_FALSE(templ.empty());
-  size_t first = templ.find(kInitSlot);
-  ASSERT_NE(first, std::string_view::npos);
-  EXPECT_EQ(templ.find(kInitSlot, first + 1), std::string_view::npos);
+  EXPECT_NE(templ.find("/__kest/doc"), std::string_view::npos);
   EXPECT_EQ(templ.find("</script"), std::string_view::npos);
   EXPECT_EQ(templ.find("<!--"), std::string_view::npos);
 }

@@ -40,9 +40,8 @@ bool exists(const std::string& path) {
 // A start page with the start-up script and a body script; the page asks for "ready" when it is
 // done, and the server then sends SIGTERM to the program, as a system shutdown would.
 Outcome run(const std::string& bodyScript, const std::string& profile, int port) {
-  std::string page =
-      kest::patchStartPage("<html><head></head><body><script>" + bodyScript + "</script></body></html>",
-                           kest::buildInit(kest::deskInitTemplate(), std::nullopt).script);
+  std::string page = kest::patchStartPage(
+      "<html><head></head><body><script>" + bodyScript + "</script></body></html>", kest::deskInitTemplate());
   kest::FileLookup files = [](std::string_view path) -> std::optional<kest::TreeFile> {
     if (path == "ready" || (path == "poll" && !downloaded.empty() && exists(downloaded))) {
       signalled = Clock::now();
@@ -69,6 +68,7 @@ Outcome run(const std::string& bodyScript, const std::string& profile, int port)
       [&](std::string_view text) {
         out.saved.emplace_back(text);
         out.signalToSaveMs = std::chrono::duration<double, std::milli>(Clock::now() - signalled).count();
+        return std::string("ok");
       },
       [&](const std::string& m) { out.log.push_back(m); });
   out.signalToCloseMs = std::chrono::duration<double, std::milli>(Clock::now() - signalled).count();

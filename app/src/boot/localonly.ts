@@ -2,6 +2,7 @@
 // function, keeps the login session, enters the program without a login form, shows this edition's
 // company name and the status bar.
 import { BACKEND_DOMAIN, FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME } from '../data/config';
+import { diffDocs, isEmptyChange, type ChangeSet } from '../core/changes';
 import { createEmulator, type OfflineConfig } from './local/emulator';
 import { autoEntryStep, badgeText, paintBadge, replaceName } from './local/pageaids';
 
@@ -9,8 +10,12 @@ interface BootWindow {
   __FA_OFFLINE?: OfflineConfig;
   __FA_OFFLINE_STATUS?: () => { pending: number; version: number };
   __faLog?: string[];
-  __faDeskDoc?: string | null;
+  __faDeskDoc?: string | null | Promise<string | null>;
   __faDeskPut?: (text: string) => void;
+  __faDeskPutDoc?: (doc: object) => void;
+  __faDeskBase?: (doc: object) => void;
+  __faDeskDiff?: (before: object, after: object) => ChangeSet | null;
+  __faLocalSave?: (doc: object, expected: number) => number | null;
   __faBusy?: boolean;
 }
 
@@ -43,6 +48,8 @@ interface BootWindow {
     deskDoc: w.__faDeskDoc ?? null,
     // Read late: the host mirror may be installed after this script.
     deskPut: (text) => w.__faDeskPut?.(text),
+    deskPutDoc: (doc) => (w.__faDeskPutDoc ? w.__faDeskPutDoc(doc) : w.__faDeskPut?.(JSON.stringify(doc))),
+    deskBase: (doc) => w.__faDeskBase?.(doc),
     getSync: (url) => {
       const x = new XMLHttpRequest();
       x.open('GET', url, false);
@@ -65,6 +72,12 @@ interface BootWindow {
   }
 
   w.fetch = emu.fetch as typeof w.fetch;
+  // The save queue hands documents over as objects; the host mirror sends what changed.
+  w.__faLocalSave = emu.saveDoc;
+  w.__faDeskDiff = (before, after) => {
+    const change = diffDocs(before as Record<string, unknown>, after as Record<string, unknown>);
+    return isEmptyChange(before as Record<string, unknown>, change) ? null : change;
+  };
   w.__faLog = emu.log;
   w.__FA_OFFLINE_STATUS = emu.status;
 

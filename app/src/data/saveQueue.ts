@@ -1,7 +1,7 @@
 // The save queue: an edit is a function of the whole document. A queued edit shows at once and
 // is sent in the background, one at a time, each with an optimistic check of the version it was
 // made on; a conflict reloads and re-applies the edit, a lost connection retries with a growing wait.
-import type { Edit } from '../core/doc';
+import type { Doc, Edit } from '../core/doc';
 import { attribute, checkEdit } from '../core/guard';
 import type { Loader } from './loading';
 import { rows, type SignIn } from './signin';
@@ -11,6 +11,11 @@ import { T } from './texts';
 export interface SaveQueueDeps {
   /** called once, with the first queued edit: the page asks before leaving while edits wait */
   installLeaveGuard?: () => void;
+  /**
+   * The local backend of this page, when it takes the document object itself: the new version, or
+   * null when `expected` is no longer the stored version. Without it saves go over the wire.
+   */
+  saveLocal?: (doc: Doc, expected: number) => number | null;
 }
 
 /** How long the queue waits for more edits before it sends them. */
@@ -108,14 +113,24 @@ export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loa
         const version = loader.version();
         const edit = queue[0];
         const result = edit(base);
-        const res = await signin.api('/rest/v1/app_state?id=eq.' + loader.fid() + '&version=eq.' + version, {
-          method: 'PATCH',
-          prefer: 'return=representation',
-          // Written out by hand so that the document text is made once and can be stored as it is.
-          body: '{"data":' + JSON.stringify(result) + ',"version":' + (version + 1) + '}',
-        });
-        if (!res.ok) throw new Error(T.saveFailed);
-        const answer = await rows(res);
+        let answer: unknown[] | null;
+        if (deps.saveLocal) {
+          // The local backend takes the document as it is: no text of the whole document is made.
+          const v = deps.saveLocal(result, version);
+          answer = v === null ? [] : [{ version: v }];
+        } else {
+          const res = await signin.api(
+            '/rest/v1/app_state?id=eq.' + loader.fid() + '&version=eq.' + version,
+            {
+              method: 'PATCH',
+              prefer: 'return=representation',
+              // Written out by hand so that the document text is made once and can be stored as it is.
+              body: '{"data":' + JSON.stringify(result) + ',"version":' + (version + 1) + '}',
+            },
+          );
+          if (!res.ok) throw new Error(T.saveFailed);
+          answer = await rows(res);
+        }
         if (answer && answer.length) {
           const v = Number((answer[0] as { version?: unknown }).version);
           loader.confirm(result, Number.isFinite(v) ? v : version + 1);

@@ -23,6 +23,8 @@ export interface SessionDeps {
   onLoaded?: (doc: Doc) => void;
   /** called once, with the first queued edit: the page asks before leaving while edits wait */
   installLeaveGuard?: () => void;
+  /** the page's local backend takes document objects (see SaveQueueDeps) */
+  saveLocal?: (doc: Doc, expected: number) => number | null;
   /** start ready with this document (for tests of screens) */
   initial?: { doc: Doc; role: string; version: number };
 }

@@ -12,6 +12,8 @@ interface PageGlobals {
   __kestFlush?: () => Promise<boolean>;
   __faFlush?: boolean;
   __faBusy?: boolean;
+  /** the local backend installed before the application (boot/localonly.ts) */
+  __faLocalSave?: (doc: object, expected: number) => number | null;
 }
 
 const loadedListeners = new Set<(doc: Doc) => void>();
@@ -53,6 +55,7 @@ function pageDeps(): SessionDeps {
     online: () => navigator.onLine !== false,
     visible: () => document.visibilityState !== 'hidden',
     onLoaded: handOver,
+    saveLocal: w.__faLocalSave,
     installLeaveGuard: () => {
       w.addEventListener('beforeunload', (e) => {
         if (session().queued() > 0) {

@@ -243,8 +243,12 @@ gboolean onKestSave(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     webkit_script_message_reply_return_error_message(reply, "kestSave takes one string");
     return TRUE;
   }
-  w->save(text);
-  JSCValue* ok = jsc_value_new_string(jsc_value_get_context(value), "ok");
+  std::string answer = w->save(text);
+  if (answer.rfind("ok", 0) != 0) {
+    webkit_script_message_reply_return_error_message(reply, answer.c_str());
+    return TRUE;
+  }
+  JSCValue* ok = jsc_value_new_string(jsc_value_get_context(value), answer.c_str());
   webkit_script_message_reply_return_value(reply, ok);
   g_object_unref(ok);
   return TRUE;

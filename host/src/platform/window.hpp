@@ -20,8 +20,9 @@ struct WindowSpec {
   std::string_view icon192, icon512;  // PNG bytes of the window icon
 };
 
-// Receives every document the page hands over through kestSave (already checked to be one string).
-using SaveFn = std::function<void(std::string_view text)>;
+// Receives every document the page hands over through kestSave (already checked to be one string)
+// and gives what kestSave resolves to; a reply not starting with "ok" rejects it instead.
+using SaveFn = std::function<std::string(std::string_view text)>;
 using LogFn = std::function<void(const std::string& message)>;
 
 // Opens the window on setup.url and runs its message loop until it closes ("WINDOW-CLOSED" logged).

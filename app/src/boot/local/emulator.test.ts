@@ -255,3 +255,71 @@ describe('large documents', () => {
     await expect(res.text()).rejects.toThrow();
   });
 });
+
+describe('documents handed over as objects', () => {
+  const big = (n: number) => ({ invoices: [{ id: 1, s: 'ب'.repeat(n) }], next: 2 });
+
+  it('waits for a start document that is still on its way, and parses it once', async () => {
+    let arrive: (t: string) => void = () => {};
+    const text = JSON.stringify(big(1_100_000)); // above a megabyte: answered from the object
+    const deskBase = vi.fn();
+    const { emu } = setup({ deskDoc: new Promise<string | null>((r) => (arrive = r)), deskBase });
+    const loading = emu.fetch(BASE + load);
+    arrive(text);
+    const rows = await (await loading).json();
+    expect(rows).toEqual([{ data: big(1_100_000), version: 1 }]);
+    // The host mirror learns the very object the application got: changes are made against it.
+    expect(deskBase).toHaveBeenCalledTimes(1);
+    expect(deskBase.mock.calls[0][0]).toBe(rows[0].data);
+    const again = await (await emu.fetch(BASE + load)).json();
+    expect(again[0].data).toBe(rows[0].data);
+  });
+
+  it('a start document that never comes opens as no document', async () => {
+    const { emu } = setup({ deskDoc: Promise.resolve(null) });
+    expect(await (await emu.fetch(BASE + load)).json()).toEqual([{ data: {}, version: 1 }]);
+  });
+
+  it('stores a document that fits as text, as before, and keeps versions and conflicts', () => {
+    const deskPutDoc = vi.fn();
+    const { emu, storage } = setup({ deskPutDoc });
+    expect(emu.saveDoc({ a: 1 }, 1)).toBe(2);
+    expect(storage.getItem('fa-off-varno-eg-data')).toBe('{"a":1}');
+    expect(storage.getItem('fa-off-varno-eg-ver')).toBe('2');
+    expect(emu.saveDoc({ a: 2 }, 1)).toBeNull(); // made on version 1, stored is 2
+    expect(storage.getItem('fa-off-varno-eg-data')).toBe('{"a":1}');
+    expect(deskPutDoc).not.toHaveBeenCalled();
+  });
+
+  it('hands a document too large for storage to the host as an object, never as text', async () => {
+    const deskPutDoc = vi.fn();
+    const deskPut = vi.fn();
+    const text = JSON.stringify(big(2_000_100));
+    const { emu, storage } = setup({ deskDoc: text, deskPutDoc, deskPut }, { 'fa-off-varno-eg-data': '' });
+    const [row] = await (await emu.fetch(BASE + load)).json();
+    const setItem = vi.spyOn(storage, 'setItem');
+    const next = { ...row.data, next: 3 };
+    const stringify = vi.spyOn(JSON, 'stringify');
+    expect(emu.saveDoc(next, 1)).toBe(2);
+    expect(stringify).not.toHaveBeenCalled();
+    stringify.mockRestore();
+    expect(deskPutDoc).toHaveBeenCalledWith(next);
+    expect(deskPut).not.toHaveBeenCalled();
+    expect(setItem.mock.calls.map((c) => c[0])).not.toContain('fa-off-varno-eg-data');
+    expect(storage.getItem('fa-off-varno-eg-ver')).toBe('2');
+    expect((await (await emu.fetch(BASE + load)).json())[0].data).toBe(next);
+  });
+
+  it('a document storage refuses goes whole once, then as objects', () => {
+    const storage = memoryStorage(200);
+    const deskPutDoc = vi.fn();
+    const deskPut = vi.fn();
+    const { emu } = setup({ storage, deskPutDoc, deskPut });
+    const doc = { text: 'ب'.repeat(300) };
+    expect(emu.saveDoc(doc, 1)).toBe(2);
+    expect(deskPut).toHaveBeenCalledWith(JSON.stringify(doc));
+    const next = { ...doc, n: 1 };
+    expect(emu.saveDoc(next, 2)).toBe(3);
+    expect(deskPutDoc).toHaveBeenCalledWith(next);
+  });
+});

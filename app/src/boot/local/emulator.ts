@@ -1,6 +1,10 @@
 // The local backend: answers the application's backend requests from local storage, so the program
 // works with no network. Built as a factory over its surroundings (storage, the page's own network
 // function, the host mirror) so that it can be exercised outside a page.
+//
+// Within the page the save queue can hand it the document object itself (saveDoc) instead of the
+// wire form: a large document is then never written out as text on a save. It goes to local storage
+// while it fits; beyond that the host mirror takes the object and hands over only what changed.
 
 export interface OfflineConfig {
   site?: string;
@@ -18,10 +22,14 @@ export interface EmulatorEnv {
   /** the page's network function as it was before the replacement */
   realFetch: ((input: RequestInfo | URL, init?: RequestInit) => Promise<Response>) | null;
   now: () => number;
-  /** the start document the host gave the page (used when storage holds no document) */
-  deskDoc?: string | null;
+  /** the start document the host gives the page (used when storage holds no document), or its promise */
+  deskDoc?: string | null | Promise<string | null>;
   /** hands a document text straight to the host (used when storage cannot hold it) */
   deskPut?: ((text: string) => void) | null;
+  /** hands a document object to the host, which takes what changed since the last one */
+  deskPutDoc?: ((doc: object) => void) | null;
+  /** tells the host mirror the parsed start document: the host holds exactly this */
+  deskBase?: ((doc: object) => void) | null;
   /** a synchronous GET for the first-run seed: status and text */
   getSync?: ((url: string) => { status: number; text: string }) | null;
   /** called after every stored save */
@@ -101,28 +109,49 @@ function readInt(storage: Storage | null, key: string, dflt: number): number {
 }
 
 const LARGE = 1 << 20;
+/**
+ * Longer document texts are not offered to local storage: WebKit keeps 5 MB per origin, counted as
+ * two bytes a character once a text holds Arabic.
+ */
+export const STORAGE_FITS = 2_000_000;
 
 function answer(body: unknown): Promise<Response> {
   const text = typeof body === 'string' ? body : JSON.stringify(body);
   const init = { status: 200, headers: { 'Content-Type': 'application/json' } };
   if (text.length < LARGE) return Promise.resolve(new Response(text, init));
-  // A large answer (the whole document) is read straight from its text: encoding tens of
-  // megabytes into a byte stream only for the caller to decode them again costs seconds.
-  const res = new Response('', init);
+  return Promise.resolve(
+    lazyResponse(
+      () => text,
+      () => JSON.parse(text),
+    ),
+  );
+}
+
+/**
+ * A response read straight from what it holds: encoding tens of megabytes into a byte stream only
+ * for the caller to decode them again costs seconds, and a document already held as an object is
+ * not written out and parsed again.
+ */
+function lazyResponse(text: () => string, value: () => unknown): Response {
+  const res = new Response('', { status: 200, headers: { 'Content-Type': 'application/json' } });
   let used = false;
-  const take = () => {
+  const take = <T>(f: () => T): Promise<T> => {
     if (used) return Promise.reject(new TypeError('body used already'));
     used = true;
-    return Promise.resolve(text);
+    try {
+      return Promise.resolve(f());
+    } catch (e) {
+      return Promise.reject(e);
+    }
   };
   Object.defineProperties(res, {
     bodyUsed: { get: () => used },
-    text: { value: take },
-    json: { value: () => take().then((t) => JSON.parse(t)) },
-    arrayBuffer: { value: () => take().then((t) => new TextEncoder().encode(t).buffer) },
-    blob: { value: () => take().then((t) => new Blob([t], { type: 'application/json' })) },
+    text: { value: () => take(text) },
+    json: { value: () => take(value) },
+    arrayBuffer: { value: () => take(() => new TextEncoder().encode(text()).buffer) },
+    blob: { value: () => take(() => new Blob([text()], { type: 'application/json' })) },
   });
-  return Promise.resolve(res);
+  return res;
 }
 
 /**
@@ -147,12 +176,20 @@ export function createEmulator(env: EmulatorEnv) {
   const keys = storageKeys(site);
   const storage = env.storage;
 
-  // The document is held as JSON text: loads answer with it, saves replace it; nothing re-reads storage.
+  // The document is held as JSON text, as an object, or both: loads answer with it, saves replace
+  // it; nothing re-reads storage. A document the host gave is parsed once, on the first load.
   let docText = validJson(read(storage, keys.data));
+  let docObj: object | null = null;
+  /** the held text is the host's start document: once parsed, the host mirror learns the object */
+  let fromDesk = false;
   let version = readInt(storage, keys.ver, 1);
   let pending = readInt(storage, keys.pending, 0);
   /** length of the shortest document text storage refused; longer ones are not tried again */
   let refusedLength = Infinity;
+  /** the document no longer goes to storage: saves hand the object to the host mirror */
+  let large = false;
+  /** resolves once the host's start document has come, when the page opens on it */
+  let ready: Promise<void> = Promise.resolve();
 
   if (docText === null) {
     if (cfg.seed && env.getSync) {
@@ -173,10 +210,20 @@ export function createEmulator(env: EmulatorEnv) {
     }
     // Storage lost the document, could never hold it, or holds an unreadable one: open on the
     // host's copy (the host checked it is JSON before handing it over).
-    if (docText === null && typeof env.deskDoc === 'string' && env.deskDoc !== '') docText = env.deskDoc;
+    const opened = (text: string | null) => {
+      if (docText === null && typeof text === 'string' && text !== '') {
+        docText = text;
+        fromDesk = true;
+        if (text.length > STORAGE_FITS) large = true;
+      }
+    };
+    const desk = env.deskDoc;
+    if (desk && typeof desk === 'object' && typeof desk.then === 'function') {
+      ready = desk.then(opened, () => undefined);
+    } else opened((desk as string | null | undefined) ?? null);
   }
 
-  const onlineFirst = !localOnly && !cfg.seed && docText === null;
+  const onlineFirst = !localOnly && !cfg.seed && docText === null && !env.deskDoc;
 
   if (!onlineFirst) {
     let session: { refresh?: unknown } | null = null;
@@ -210,18 +257,44 @@ export function createEmulator(env: EmulatorEnv) {
     };
   }
 
-  /** Stores a document given as JSON text (checked by the caller). */
-  function save(text: string): void {
+  /** The held document as an object, parsed once. */
+  function heldObject(): object | null {
+    if (docObj === null && docText !== null) {
+      docObj = JSON.parse(docText) as object;
+      if (fromDesk) {
+        fromDesk = false;
+        try {
+          env.deskBase?.(docObj);
+        } catch {
+          /* no host mirror */
+        }
+      }
+      // A large text is not kept beside its object: the document is held once.
+      if (large) docText = null;
+    }
+    return docObj;
+  }
+
+  function heldText(): string {
+    if (docText === null && docObj !== null) return JSON.stringify(docObj);
+    return docText ?? '{}';
+  }
+
+  /** Stores a document given as JSON text (checked by the caller); true when storage took it. */
+  function save(text: string): boolean {
     docText = text;
+    docObj = null;
+    fromDesk = false;
     version += 1;
     pending += 1;
     write(storage, keys.ver, String(version));
     write(storage, keys.pending, String(pending));
     // Storage first, where it fits. A document storage refuses must still reach the host, and
     // no older copy may stay behind to be taken for the newest at the next start.
-    const stored = text.length < refusedLength && write(storage, keys.data, text);
+    const stored =
+      text.length < refusedLength && text.length <= STORAGE_FITS && write(storage, keys.data, text);
     if (!stored) {
-      if (text.length < refusedLength) refusedLength = text.length;
+      if (text.length < refusedLength) refusedLength = Math.min(text.length, STORAGE_FITS + 1);
       remove(storage, keys.data);
       try {
         env.deskPut?.(text);
@@ -230,6 +303,44 @@ export function createEmulator(env: EmulatorEnv) {
       }
     }
     env.onSaved?.();
+    return stored;
+  }
+
+  /**
+   * Stores a document the page hands over as an object, made on `expected`: the new version, or
+   * null when another save came first (the same conflict a versioned PATCH meets).
+   */
+  function saveDoc(doc: object, expected: number): number | null {
+    // Logged as the request it stands for.
+    log.push('PATCH /rest/v1/app_state?id=eq.' + fid + '&version=eq.' + expected);
+    if (expected !== version) return null;
+    if (!large) {
+      // While it fits, storage stays the first place: the text is made and stored as before.
+      const text = JSON.stringify(doc);
+      if (text.length <= STORAGE_FITS && text.length < refusedLength) {
+        // Storage refused it: the text went to the host whole; from now on objects go.
+        if (!save(text)) large = true;
+        docObj = doc;
+        return version;
+      }
+      large = true;
+    }
+    docText = null;
+    docObj = doc;
+    fromDesk = false;
+    version += 1;
+    pending += 1;
+    write(storage, keys.ver, String(version));
+    write(storage, keys.pending, String(pending));
+    remove(storage, keys.data);
+    try {
+      if (env.deskPutDoc) env.deskPutDoc(doc);
+      else env.deskPut?.(JSON.stringify(doc));
+    } catch {
+      /* the host is gone; the document stays in memory */
+    }
+    env.onSaved?.();
+    return version;
   }
 
   async function bodyText(input: RequestInfo | URL, init?: RequestInit): Promise<string> {
@@ -252,6 +363,7 @@ export function createEmulator(env: EmulatorEnv) {
     if (url.includes('/factories')) return answer([{ id: fid, name }]);
     if (url.includes('factory_settings')) return answer([{ inv_tpl: 1 }]);
     if (url.includes('app_state')) {
+      await ready;
       if (method === 'PATCH' || method === 'POST' || method === 'PUT') {
         const raw = await bodyText(input, init);
         // The application's own saves carry the document text as it is to be stored.
@@ -271,7 +383,16 @@ export function createEmulator(env: EmulatorEnv) {
       }
       // A request for the version alone (select=version) is answered without the document.
       if (/[?&]select=version(&|$)/.test(url)) return answer([{ version }]);
-      return answer('[{"data":' + (docText ?? '{}') + ',"version":' + version + '}]');
+      if (docText !== null && docText.length < LARGE) {
+        return answer('[{"data":' + docText + ',"version":' + version + '}]');
+      }
+      const v = version;
+      return Promise.resolve(
+        lazyResponse(
+          () => '[{"data":' + heldText() + ',"version":' + v + '}]',
+          () => [{ data: heldObject() ?? {}, version: v }],
+        ),
+      );
     }
     return answer([]);
   }
@@ -305,7 +426,10 @@ export function createEmulator(env: EmulatorEnv) {
     localOnly,
     onlineFirst,
     /** whether a document is held (in storage or memory) */
-    hasDoc: () => docText !== null,
+    hasDoc: () => docText !== null || docObj !== null,
+    saveDoc,
+    /** resolves when the start document is there (or known to be missing) */
+    ready: () => ready,
   };
 }
 

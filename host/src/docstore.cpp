@@ -1,0 +1,401 @@
+#include "docstore.hpp"
+
+#include <cstdlib>
+#include <unordered_set>
+
+namespace kest {
+
+namespace {
+
+// Spans of already validated JSON text: no error checks beyond staying inside the text.
+bool isWs(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+size_t skipWs(std::string_view s, size_t i) {
+  while (i < s.size() && isWs(s[i])) ++i;
+  return i;
+}
+
+// s[i] is the opening quote; returns the index after the closing one.
+size_t stringEnd(std::string_view s, size_t i) {
+  for (++i; i < s.size(); ++i) {
+    if (s[i] == '\\')
+      ++i;
+    else if (s[i] == '"')
+      return i + 1;
+  }
+  return s.size();
+}
+
+// s[i] starts a value; returns the index after it.
+size_t valueEnd(std::string_view s, size_t i) {
+  if (i >= s.size()) return i;
+  char c = s[i];
+  if (c == '"') return stringEnd(s, i);
+  if (c == '{' || c == '[') {
+    int depth = 0;
+    for (; i < s.size(); ++i) {
+      char d = s[i];
+      if (d == '"') {
+        i = stringEnd(s, i) - 1;
+      } else if (d == '{' || d == '[') {
+        ++depth;
+      } else if (d == '}' || d == ']') {
+        if (--depth == 0) return i + 1;
+      }
+    }
+    return s.size();
+  }
+  while (i < s.size() && !isWs(s[i]) && s[i] != ',' && s[i] != '}' && s[i] != ']') ++i;
+  return i;
+}
+
+std::string_view trim(std::string_view v) {
+  size_t a = skipWs(v, 0);
+  size_t b = v.size();
+  while (b > a && isWs(v[b - 1])) --b;
+  return v.substr(a, b - a);
+}
+
+// Calls f(key, value) for each member of an object text; false when it is not an object.
+template <class F>
+bool members(std::string_view obj, F&& f) {
+  obj = trim(obj);
+  if (obj.empty() || obj[0] != '{') return false;
+  size_t i = skipWs(obj, 1);
+  while (i < obj.size() && obj[i] == '"') {
+    size_t ke = stringEnd(obj, i);
+    std::string_view key = obj.substr(i, ke - i);
+    size_t vs = skipWs(obj, skipWs(obj, ke) + 1);  // after the colon
+    size_t ve = valueEnd(obj, vs);
+    f(key, obj.substr(vs, ve - vs));
+    i = skipWs(obj, ve);
+    if (i < obj.size() && obj[i] == ',') i = skipWs(obj, i + 1);
+  }
+  return true;
+}
+
+// Calls f(element) for each element of an array text; false when it is not an array.
+template <class F>
+bool elements(std::string_view arr, F&& f) {
+  arr = trim(arr);
+  if (arr.empty() || arr[0] != '[') return false;
+  size_t i = skipWs(arr, 1);
+  while (i < arr.size() && arr[i] != ']') {
+    size_t e = valueEnd(arr, i);
+    f(arr.substr(i, e - i));
+    i = skipWs(arr, e);
+    if (i < arr.size() && arr[i] == ',') i = skipWs(arr, i + 1);
+  }
+  return true;
+}
+
+// The numeric "id" of a record text.
+bool recordId(std::string_view rec, double* id) {
+  bool found = false, ok = false;
+  bool obj = members(rec, [&](std::string_view k, std::string_view v) {
+    if (found || k != "\"id\"") return;
+    found = true;
+    if (v.empty() || !(v[0] == '-' || (v[0] >= '0' && v[0] <= '9'))) return;
+    std::string n(v);
+    char* end = nullptr;
+    *id = std::strtod(n.c_str(), &end);
+    ok = end && *end == '\0';
+  });
+  return obj && found && ok;
+}
+
+bool number(std::string_view v, double* out) {
+  if (v.empty() || !(v[0] == '-' || (v[0] >= '0' && v[0] <= '9'))) return false;
+  std::string n(v);
+  char* end = nullptr;
+  *out = std::strtod(n.c_str(), &end);
+  return end && *end == '\0';
+}
+
+bool fail(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return false;
+}
+
+}  // namespace
+
+void appendCompact(std::string& out, std::string_view v) {
+  size_t i = 0;
+  while (i < v.size()) {
+    char c = v[i];
+    if (c == '"') {
+      size_t e = stringEnd(v, i);
+      out.append(v.substr(i, e - i));
+      i = e;
+    } else {
+      if (!isWs(c)) out += c;
+      ++i;
+    }
+  }
+}
+
+std::uint64_t contentHash(std::string_view text) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : text) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+bool isChangeSet(std::string_view text) {
+  constexpr std::string_view head = "{\"kestChange\":";
+  return text.substr(0, head.size()) == head;
+}
+
+bool changeSetBase(std::string_view change, std::uint64_t* base) {
+  double b = -1;
+  members(change, [&](std::string_view k, std::string_view v) {
+    if (k == "\"base\"") number(v, &b);
+  });
+  if (!(b >= 0 && b < 9007199254740992.0)) return false;
+  *base = static_cast<std::uint64_t>(b);
+  return true;
+}
+
+DocStore::Entry DocStore::makeEntry(std::string_view key, std::string_view value) {
+  Entry e;
+  e.key.assign(key);
+  appendCompact(e.raw, value);
+  toRecords(e);
+  return e;
+}
+
+bool DocStore::toRecords(Entry& e) {
+  if (e.records) return true;
+  std::vector<double> ids;
+  std::vector<std::string_view> recs;
+  bool ok = true;
+  if (!elements(e.raw, [&](std::string_view r) {
+        double id = 0;
+        if (!ok || !recordId(r, &id)) {
+          ok = false;
+          return;
+        }
+        ids.push_back(id);
+        recs.push_back(r);
+      }))
+    return false;
+  if (!ok) return false;
+  std::unordered_map<double, size_t> at;
+  at.reserve(ids.size());
+  for (size_t i = 0; i < ids.size(); ++i)
+    if (!at.emplace(ids[i], i).second) return false;  // an id twice: kept as one value
+  e.texts.reserve(recs.size());
+  for (std::string_view r : recs) e.texts.emplace_back(r);  // raw is compact already
+  e.ids = std::move(ids);
+  e.at = std::move(at);
+  e.records = true;
+  std::string().swap(e.raw);
+  return true;
+}
+
+bool DocStore::load(std::string_view text) {
+  std::vector<Entry> entries;
+  if (!members(text, [&](std::string_view k, std::string_view v) { entries.push_back(makeEntry(k, v)); })) {
+    return false;
+  }
+  entries_ = std::move(entries);
+  loaded_ = true;
+  return true;
+}
+
+void DocStore::clear() {
+  entries_.clear();
+  loaded_ = false;
+}
+
+bool DocStore::readColl(std::string_view change, CollOps& ops) {
+  std::string_view put, del, order;
+  if (!members(change, [&](std::string_view k, std::string_view v) {
+        if (k == "\"put\"")
+          put = v;
+        else if (k == "\"del\"")
+          del = v;
+        else if (k == "\"order\"")
+          order = v;
+      }))
+    return false;
+  bool ok = true;
+  if (!put.empty() && !elements(put, [&](std::string_view r) {
+        double id = 0;
+        if (ok && recordId(r, &id))
+          ops.puts.emplace_back(id, r);
+        else
+          ok = false;
+      }))
+    ok = false;
+  auto ids = [&](std::string_view list, std::vector<double>& out) {
+    if (!list.empty() && !elements(list, [&](std::string_view v) {
+          double id = 0;
+          if (ok && number(v, &id))
+            out.push_back(id);
+          else
+            ok = false;
+        }))
+      ok = false;
+  };
+  ids(del, ops.dels);
+  ids(order, ops.order);
+  ops.hasOrder = !order.empty();
+  return ok;
+}
+
+void DocStore::applyColl(Entry& e, const CollOps& ops) {
+  for (const auto& [id, r] : ops.puts) {
+    auto it = e.at.find(id);
+    std::string text;
+    appendCompact(text, r);
+    if (it != e.at.end()) {
+      e.texts[it->second] = std::move(text);
+    } else {
+      e.at.emplace(id, e.ids.size());
+      e.ids.push_back(id);
+      e.texts.push_back(std::move(text));
+    }
+  }
+  bool reindex = false;
+  if (!ops.dels.empty()) {
+    std::unordered_set<double> gone(ops.dels.begin(), ops.dels.end());
+    size_t w = 0;
+    for (size_t i = 0; i < e.ids.size(); ++i) {
+      if (gone.count(e.ids[i])) continue;
+      if (w != i) {
+        e.ids[w] = e.ids[i];
+        e.texts[w] = std::move(e.texts[i]);
+      }
+      ++w;
+    }
+    reindex = w != e.ids.size();
+    e.ids.resize(w);
+    e.texts.resize(w);
+  }
+  if (ops.hasOrder) {
+    if (reindex) {
+      e.at.clear();
+      for (size_t i = 0; i < e.ids.size(); ++i) e.at.emplace(e.ids[i], i);
+    }
+    std::vector<double> ids2;
+    std::vector<std::string> texts2;
+    ids2.reserve(ops.order.size());
+    texts2.reserve(ops.order.size());
+    for (double id : ops.order) {
+      auto it = e.at.find(id);
+      if (it == e.at.end() || e.texts[it->second].empty()) continue;  // unknown, or listed twice
+      ids2.push_back(id);
+      texts2.push_back(std::move(e.texts[it->second]));
+    }
+    e.ids = std::move(ids2);
+    e.texts = std::move(texts2);
+    reindex = true;
+  }
+  if (reindex) {
+    e.at.clear();
+    for (size_t i = 0; i < e.ids.size(); ++i) e.at.emplace(e.ids[i], i);
+  }
+}
+
+bool DocStore::apply(std::string_view change, std::string* error) {
+  if (!loaded_) return fail(error, "no document to change");
+  std::string_view keys, set, coll;
+  bool isObj = members(change, [&](std::string_view k, std::string_view v) {
+    if (k == "\"keys\"")
+      keys = v;
+    else if (k == "\"set\"")
+      set = v;
+    else if (k == "\"coll\"")
+      coll = v;
+  });
+  if (!isObj || !isChangeSet(trim(change)) || keys.empty()) return fail(error, "not a change set");
+
+  std::unordered_map<std::string_view, size_t> old;
+  for (size_t i = 0; i < entries_.size(); ++i) old.emplace(entries_[i].key, i);
+  std::unordered_map<std::string_view, std::string_view> sets, colls;
+  members(set, [&](std::string_view k, std::string_view v) { sets[k] = v; });
+  members(coll, [&](std::string_view k, std::string_view v) { colls[k] = v; });
+  std::vector<std::string_view> order;
+  bool ok = elements(keys, [&](std::string_view k) {
+    if (k.empty() || k[0] != '"') ok = false;
+    order.push_back(k);
+  });
+  if (!ok) return fail(error, "keys are not a list of names");
+
+  // Check before changing: every kept key exists; every changed collection is held as records
+  // and its change reads as records and ids.
+  std::unordered_map<std::string_view, CollOps> ops;
+  for (std::string_view k : order) {
+    if (sets.count(k)) continue;
+    auto it = old.find(k);
+    if (it == old.end()) return fail(error, "key " + std::string(k) + " is not in the document");
+    auto c = colls.find(k);
+    if (c == colls.end()) continue;
+    if (!toRecords(entries_[it->second]))
+      return fail(error, "key " + std::string(k) + " is not a record collection");
+    if (!readColl(c->second, ops[k]))
+      return fail(error, "the change of " + std::string(k) + " does not read as records and ids");
+  }
+
+  std::vector<Entry> next;
+  next.reserve(order.size());
+  for (std::string_view k : order) {
+    auto s = sets.find(k);
+    if (s != sets.end()) {
+      next.push_back(makeEntry(k, s->second));
+      continue;
+    }
+    Entry& e = entries_[old.at(k)];
+    auto c = ops.find(k);
+    if (c != ops.end()) applyColl(e, c->second);
+    next.push_back(std::move(e));
+  }
+  entries_ = std::move(next);
+  return true;
+}
+
+std::string DocStore::text() const {
+  size_t size = 2;
+  for (const Entry& e : entries_) {
+    size += e.key.size() + 2;
+    if (!e.records)
+      size += e.raw.size();
+    else
+      for (const std::string& t : e.texts) size += t.size() + 1;
+    size += 2;
+  }
+  std::string out;
+  out.reserve(size);
+  out += '{';
+  bool first = true;
+  for (const Entry& e : entries_) {
+    if (!first) out += ',';
+    first = false;
+    out.append(e.key);
+    out += ':';
+    if (!e.records) {
+      out.append(e.raw);
+      continue;
+    }
+    out += '[';
+    for (size_t i = 0; i < e.texts.size(); ++i) {
+      if (i) out += ',';
+      out.append(e.texts[i]);
+    }
+    out += ']';
+  }
+  out += '}';
+  return out;
+}
+
+std::vector<std::pair<std::string, size_t>> DocStore::counts() const {
+  std::vector<std::pair<std::string, size_t>> out;
+  for (const Entry& e : entries_)
+    if (e.records) out.emplace_back(e.key.substr(1, e.key.size() - 2), e.texts.size());
+  return out;
+}
+
+}  // namespace kest

@@ -1,0 +1,261 @@
+#include "keeper.hpp"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "journal.hpp"
+#include "json.hpp"
+#include "paths.hpp"
+#include "start.hpp"
+
+namespace kest {
+
+namespace {
+
+std::string dirOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+void syncDir(const std::string& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+DocKeeper::DocKeeper(SaveTarget target, EventLog log, KeepOptions opt)
+    : target_(std::move(target)), log_(std::move(log)), opt_(opt) {
+  // Generations start somewhere new in each run, so a page left from another run never matches.
+  gen_ = (static_cast<std::uint64_t>(std::time(nullptr)) * 7919u + static_cast<std::uint64_t>(::getpid())) &
+         0xffffffffu;
+}
+
+DocKeeper::~DocKeeper() { close(); }
+
+bool DocKeeper::restartJournal(std::uint64_t base, std::string* error) {
+  ::unlink((journalPath() + ".new").c_str());
+  journalOk_ = writeDurably(journalPath(), journalHeader(base), false, error);
+  journaled_.clear();
+  return journalOk_;
+}
+
+void DocKeeper::open(std::time_t now) {
+  {
+    std::scoped_lock hold(files_, mu_);
+    std::optional<std::string> text = readWholeFile(target_.stateFile);
+    if (text && isValidJson(*text) && store_.load(*text)) {
+      std::uint64_t base = contentHash(*text);
+      text.reset();
+      // The journal that follows the state file on disk: the current one, or the one a compaction
+      // had written before it was cut short.
+      JournalRead j = readJournal(journalPath());
+      if (!j.present || j.base != base) {
+        JournalRead n = readJournal(journalPath() + ".new");
+        if (n.present && n.base == base) j = std::move(n);
+      }
+      if (j.present && j.base == base) {
+        size_t applied = 0;
+        for (const std::string& item : j.items) {
+          std::string why;
+          if (!isValidJson(item) || !store_.apply(item, &why)) {
+            log_.write("JOURNAL-ERR change " + std::to_string(applied + 1) + " not applied: " + why);
+            break;
+          }
+          ++applied;
+        }
+        if (j.tornBytes)
+          log_.write("JOURNAL-TORN " + journalPath() + ": " + std::to_string(j.tornBytes) +
+                     " bytes at the end ignored");
+        if (applied) {
+          std::string doc = store_.text();
+          std::string error;
+          if (writeDurably(target_.stateFile, doc, false, &error)) {
+            base = contentHash(doc);
+            log_.write("JOURNAL " + std::to_string(applied) + " changes folded into state.json");
+          } else {
+            log_.write("FS-ERR " + error);
+          }
+          // The day's copy starts from the folded document when there is none yet.
+          std::string copy = joinPath(target_.backupsDir, dayCopyName(now));
+          writeDurably(copy, doc, true, nullptr);
+          // When the fold could not be written, the journal stays for the next start.
+          if (error.empty())
+            restartJournal(base, nullptr);
+          else
+            journalOk_ = false;
+        } else {
+          restartJournal(base, nullptr);
+        }
+      } else {
+        restartJournal(base, nullptr);
+      }
+    }
+  }
+  if (opt_.background && !thread_.joinable()) thread_ = std::thread([this] { run(); });
+}
+
+std::optional<std::pair<std::string, std::uint64_t>> DocKeeper::current() const {
+  std::lock_guard<std::mutex> hold(mu_);
+  if (store_.empty()) return std::nullopt;
+  return std::make_pair(store_.text(), gen_);
+}
+
+bool DocKeeper::hasDocument() const {
+  std::lock_guard<std::mutex> hold(mu_);
+  return !store_.empty();
+}
+
+HandOver DocKeeper::hand(std::string_view text, std::time_t now) {
+  HandOver r;
+  if (isChangeSet(text)) {
+    r.change = true;
+    std::uint64_t base = 0;
+    if (!isValidJson(text) || !changeSetBase(text, &base)) {
+      r.error = "not a change set";
+      return r;
+    }
+    std::unique_lock<std::mutex> hold(mu_);
+    r.gen = gen_;
+    if (store_.empty() || base != gen_) {
+      r.error = "stale change set";
+      return r;
+    }
+    if (!journalOk_) {
+      r.error = "no journal";
+      return r;
+    }
+    if (!store_.apply(text, &r.error)) return r;
+    std::string entry = journalEntry(text);
+    std::string error;
+    if (!appendJournal(journalPath(), entry, &error)) {
+      // The journal cannot take it: the document is written whole instead, or the page is told.
+      log_.write("FS-ERR " + error);
+      journalOk_ = false;
+      hold.unlock();
+      std::scoped_lock both(files_, mu_);
+      std::string doc = store_.text();
+      if (!writeDurably(target_.stateFile, doc, false, &r.error)) {
+        log_.write("FS-ERR " + r.error);
+        ++gen_;  // the page's copy no longer matches what is on disk: it must hand the whole
+        r.gen = gen_;
+        return r;
+      }
+      restartJournal(contentHash(doc), nullptr);
+      r.ok = true;
+      r.gen = ++gen_;
+      return r;
+    }
+    if (compacting_ && !appendJournal(journalPath() + ".new", entry, &error)) {
+      // A compaction is writing the state file: its journal must hold every change after its
+      // snapshot, or the change is not durable. The page hands the whole document instead.
+      log_.write("FS-ERR " + error);
+      journalOk_ = false;
+      r.error = error;
+      r.gen = ++gen_;
+      return r;
+    }
+    journaled_.push_back(std::move(entry));
+    lastChange_ = std::chrono::steady_clock::now();
+    r.ok = true;
+    r.gen = ++gen_;
+    hold.unlock();
+    wake_.notify_all();
+    return r;
+  }
+
+  std::scoped_lock both(files_, mu_);
+  std::string inner;
+  std::optional<std::string_view> doc = handedDocument(text, inner);
+  if (!doc) {
+    r.error = "not JSON";
+    r.gen = gen_;
+    return r;
+  }
+  SaveResult s = saveDocumentText(target_, *doc, now);
+  r.error = s.error;
+  r.ok = s.stateWritten;
+  if (s.stateWritten) {
+    if (!store_.load(*doc)) store_.clear();
+    restartJournal(contentHash(*doc), nullptr);
+  }
+  r.gen = ++gen_;
+  return r;
+}
+
+bool DocKeeper::compact(std::time_t now) {
+  std::lock_guard<std::mutex> file(files_);
+  std::string doc;
+  size_t taken = 0;
+  std::string newJournal = journalPath() + ".new";
+  std::string error;
+  {
+    std::lock_guard<std::mutex> hold(mu_);
+    if (journaled_.empty() || store_.empty()) return true;
+    doc = store_.text();
+    taken = journaled_.size();
+    // Without the new journal the state file is not replaced: the current journal still holds
+    // every change.
+    if (!writeDurably(newJournal, journalHeader(contentHash(doc)), false, &error)) {
+      log_.write("FS-ERR " + error);
+      return false;
+    }
+    compacting_ = true;
+  }
+  bool written = writeDurably(target_.stateFile, doc, false, &error);
+  if (!written) log_.write("FS-ERR " + error);
+  std::string copy = joinPath(target_.backupsDir, dayCopyName(now));
+  if (written && ::access(copy.c_str(), F_OK) != 0) writeDurably(copy, doc, true, nullptr);
+  std::lock_guard<std::mutex> hold(mu_);
+  compacting_ = false;
+  if (!written) {
+    ::unlink(newJournal.c_str());
+    return false;
+  }
+  if (::rename(newJournal.c_str(), journalPath().c_str()) != 0) {
+    // The new journal names the state file and stays for the next start; later changes are
+    // refused until a whole document starts a fresh journal.
+    log_.write("FS-ERR rename " + newJournal + ": " + std::strerror(errno));
+    journalOk_ = false;
+    return false;
+  }
+  syncDir(dirOf(journalPath()));
+  journaled_.erase(journaled_.begin(), journaled_.begin() + static_cast<std::ptrdiff_t>(taken));
+  return true;
+}
+
+void DocKeeper::run() {
+  std::unique_lock<std::mutex> hold(mu_);
+  while (!stopping_) {
+    if (journaled_.empty()) {
+      wake_.wait(hold);
+      continue;
+    }
+    auto due = lastChange_ + opt_.compactAfter;
+    if (journaled_.size() < opt_.compactEvery && std::chrono::steady_clock::now() < due) {
+      wake_.wait_until(hold, due);
+      continue;
+    }
+    hold.unlock();
+    compact(std::time(nullptr));
+    hold.lock();
+  }
+}
+
+void DocKeeper::close() {
+  {
+    std::lock_guard<std::mutex> hold(mu_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (thread_.joinable()) thread_.join();
+  compact(std::time(nullptr));
+}
+
+}  // namespace kest

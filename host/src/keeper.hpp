@@ -1,0 +1,94 @@
+// The document keeper: holds the business document between saves (DocStore), takes the page's
+// hand-overs (whole documents and change sets), and keeps state.json, its journal and the day's copy.
+//
+// A change set is acknowledged once it is applied in memory and appended to the journal
+// (data/state.journal) and flushed to disk: a few kilobytes instead of the whole file. state.json is
+// rewritten whole from memory on a thread of its own ("compaction") a little after the last change,
+// after every `compactEvery` changes and at close. A compaction writes the new journal first, under
+// state.journal.new, naming the state file it will write; then the state file; then renames the new
+// journal into place. At any moment one of the two journals names the state file on disk, so the next
+// start (open) folds exactly the missing changes in before anything is served.
+//
+// A whole document is written to state.json at once, as before, and starts a fresh journal.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <ctime>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "docstore.hpp"
+#include "eventlog.hpp"
+#include "save.hpp"
+
+namespace kest {
+
+struct KeepOptions {
+  size_t compactEvery = 64;
+  std::chrono::milliseconds compactAfter{3000};
+  bool background = true;  // false: compaction only through compact() and close() (tests)
+};
+
+struct HandOver {
+  bool ok = false;        // saved durably: the page may count on it
+  bool change = false;    // it was a change set
+  std::uint64_t gen = 0;  // the document's generation after it
+  std::string error;
+};
+
+class DocKeeper {
+ public:
+  DocKeeper(SaveTarget target, EventLog log, KeepOptions opt = {});
+  ~DocKeeper();
+  DocKeeper(const DocKeeper&) = delete;
+  DocKeeper& operator=(const DocKeeper&) = delete;
+
+  // Reads state.json when it is valid JSON and folds in its journal (writing state.json and a fresh
+  // journal when it held changes). A torn tail is ignored and logged. Starts the compaction thread.
+  void open(std::time_t now);
+
+  // The current document, compact, with its generation; nothing when there is no document.
+  std::optional<std::pair<std::string, std::uint64_t>> current() const;
+  bool hasDocument() const;
+
+  // One hand-over from the page: a change set ({"kestChange":1,"base":<generation>,...}, refused
+  // unless its base is the current generation) or whatever saveHandedText takes.
+  HandOver hand(std::string_view text, std::time_t now);
+
+  // Writes state.json from memory now when changes wait in the journal.
+  bool compact(std::time_t now);
+  // Compacts and stops the thread.
+  void close();
+
+  std::string journalPath() const {
+    return target_.stateFile.substr(0, target_.stateFile.size() - 5) + ".journal";
+  }
+
+ private:
+  bool restartJournal(std::uint64_t base, std::string* error);
+  void run();
+
+  const SaveTarget target_;
+  const EventLog log_;
+  const KeepOptions opt_;
+
+  std::mutex files_;       // state.json and the journal's replacement: one writer at a time
+  mutable std::mutex mu_;  // everything below
+  std::condition_variable wake_;
+  DocStore store_;
+  std::uint64_t gen_ = 0;
+  std::vector<std::string> journaled_;  // entries in the journal since its base
+  bool journalOk_ = false;              // the journal file exists with a header for the state file
+  bool compacting_ = false;             // state.journal.new is being kept too
+  std::chrono::steady_clock::time_point lastChange_{};
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace kest

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# One run of the real window (build/window_probe) on a data root, with the probe page in a mode
+# (bench, edit, report). Prints the probe report; with MEASURE=1 also samples, while the window is
+# open, the web process's CPU time and the PSS of the program and its WebKit processes.
+#
+#   tools/window-run.sh <data root> <mode> <report file>
+# Needs a display (run under xvfb-run) and app/dist.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+BUILD=${BUILD:-build}
+root=$1 mode=$2 report=$3
+app="$root.app"
+rm -rf "$app" && cp -r "${APP_DIST:-app/dist}" "$app"
+cp tools/probe-page.js "$app/probe-page.js"
+# The probe script right after the start-up script's place: the head's first own element.
+sed -i "0,/<head>/s||<head><script>window.__probeMode='$mode'</script><script src=\"./probe-page.js\"></script>|" "$app/index.html"
+: >"$report"
+WEBKIT_DISABLE_COMPOSITING_MODE=1 "$BUILD/window_probe" "$root" "$app" "$report" &
+pid=$!
+
+pss_of() { # PSS in kB of the process tree under $1
+  local total=0 p
+  for p in $1 $(pgrep -P "$1" 2>/dev/null) $(for c in $(pgrep -P "$1" 2>/dev/null); do pgrep -P "$c"; done); do
+    local v
+    v=$(awk '/^Pss:/ { print $2 }' "/proc/$p/smaps_rollup" 2>/dev/null || echo 0)
+    total=$((total + ${v:-0}))
+  done
+  echo "$total"
+}
+webproc() { pgrep -f WebKitWebProcess | while read -r p; do
+  # the web process whose parent chain leads to $pid
+  q=$p; while [ "$q" -gt 1 ]; do [ "$q" = "$pid" ] && { echo "$p"; break; }; q=$(awk '{print $4}' "/proc/$q/stat" 2>/dev/null || echo 1); done
+done | head -1; }
+
+peak=0 cpu=0
+while kill -0 "$pid" 2>/dev/null; do
+  if [ "${MEASURE:-0}" = 1 ]; then
+    p=$(pss_of "$pid"); [ "$p" -gt "$peak" ] && peak=$p
+    wp=$(webproc || true)
+    if [ -n "$wp" ]; then
+      t=$(awk '{ print $14 + $15 }' "/proc/$wp/stat" 2>/dev/null || echo "")
+      [ -n "$t" ] && cpu=$t
+    fi
+  fi
+  sleep 0.2
+done
+wait "$pid" || true
+if [ "${MEASURE:-0}" = 1 ]; then
+  echo "0 pss_peak_kb $peak" >>"$report"
+  echo "0 webcpu_s $(awk -v t="$cpu" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t / hz }')" >>"$report"
+fi
+rm -rf "$app"
+cat "$report"
