@@ -86,7 +86,7 @@ node18-proof:
 	@bash scripts/node18-proof.sh
 
 bench: build
-	cmake --build $(BUILD) -j $(JOBS) --target varnokest-bench
+	cmake --build $(BUILD) -j $(JOBS) --target varnokest-bench window_probe
 	@bash tools/bench.sh
 
 clean:

@@ -48,8 +48,21 @@ async function once(skip) {
       }
     }
     const page = await browser.newPage({ viewport: { width: 1440, height: 940 } });
+    // The window's binding, answered by the server's own save handler.
+    await page.exposeFunction('kestSave', async (text) => {
+      const r = await fetch(`http://127.0.0.1:${port}/__test/save`, { method: 'POST', body: text });
+      return r.text();
+    });
     await page.addInitScript(() => {
       const w = window;
+      w.__longest = 0;
+      try {
+        new PerformanceObserver((list) => {
+          for (const e of list.getEntries()) if (w.__measure && e.duration > w.__longest) w.__longest = e.duration;
+        }).observe({ type: 'longtask' });
+      } catch {
+        /* no long-task timing */
+      }
       new MutationObserver(() => {
         if (!w.__tSplash && document.querySelector('.bsm')) w.__tSplash = performance.now();
         if (!w.__tWork && document.querySelector('.fa-topbar')) w.__tWork = performance.now();
@@ -57,7 +70,20 @@ async function once(skip) {
     });
     await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: 'commit', timeout: 60_000 });
     await page.waitForSelector('.fa-topbar', { timeout: 60_000 });
-    return await page.evaluate(() => ({ splash: window.__tSplash ?? null, work: window.__tWork }));
+    const times = await page.evaluate(() => ({ splash: window.__tSplash ?? null, work: window.__tWork }));
+    // One edit and its save (the queue's 1.5 s, the hand-over's 0.6 s): the longest task meanwhile.
+    await page.waitForTimeout(2000);
+    times.save = await page.evaluate(async () => {
+      const w = window;
+      w.__measure = true;
+      w.__longest = 0;
+      const t0 = performance.now();
+      w.FA_SET((d) => ({ ...d, customers: d.customers.map((c, i) => (i === 0 ? { ...c, name: c.name + '.' } : c)) }));
+      await new Promise((r) => setTimeout(r, 4000));
+      w.__measure = false;
+      return { longest: w.__longest, ms: performance.now() - t0 };
+    });
+    return times;
   } finally {
     await browser.close();
     server.kill();
@@ -69,8 +95,11 @@ const fmt = (xs) => xs.map((x) => x.toFixed(0)).join(' / ');
 const direct = [];
 const viaSplash = [];
 const splash = [];
+const saves = [];
 for (let i = 0; i < runs; i++) {
-  direct.push((await once(true)).work);
+  const d = await once(true);
+  direct.push(d.work);
+  saves.push(d.save.longest);
   const s = await once(false);
   splash.push(s.splash);
   viaSplash.push(s.work);
@@ -80,3 +109,4 @@ console.log(`shell: document ${mb} MB, ${runs} runs, ms from navigation start`);
 console.log(`  to the working screen (entry splash off):     ${fmt(direct)}  (best ${Math.min(...direct).toFixed(0)})`);
 console.log(`  to the entry splash:                          ${fmt(splash)}`);
 console.log(`  to the working screen through the auto-entry: ${fmt(viaSplash)}`);
+console.log(`  longest task during one edit and its save:    ${fmt(saves)}  (budget 50 ms)`);

@@ -684,18 +684,35 @@ export function generate(seed = 1, size = 'small') {
   };
 }
 
+/** The large factory scaled to `invoices` invoices: every count in proportion, the same two years. */
+export function scaledLarge(invoices) {
+  const f = invoices / SIZES.large.invoices;
+  const out = {};
+  for (const [k, v] of Object.entries(SIZES.large)) out[k] = k === 'days' ? v : Math.max(1, Math.round(v * f));
+  out.invoices = invoices;
+  return out;
+}
+
 function main(argv) {
   const args = { seed: 1, size: 'small' };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--seed') args.seed = Number(argv[++i]);
     else if (argv[i] === '--size') args.size = argv[++i];
-    else {
-      process.stderr.write('usage: node tools/gen.mjs [--seed N] [--size tiny|small|medium|large]\n');
+    else if (argv[i] === '--invoices') {
+      // node tools/gen.mjs --invoices 80000: the large factory with that many invoices
+      const n = Number(argv[++i]);
+      if (!Number.isInteger(n) || n < 1) args.size = '';
+      else {
+        SIZES['n' + n] = scaledLarge(n);
+        args.size = 'n' + n;
+      }
+    } else {
+      process.stderr.write('usage: node tools/gen.mjs [--seed N] [--size tiny|small|medium|large | --invoices N]\n');
       process.exit(2);
     }
   }
   if (!Number.isFinite(args.seed) || !SIZES[args.size]) {
-    process.stderr.write('usage: node tools/gen.mjs [--seed N] [--size tiny|small|medium|large]\n');
+    process.stderr.write('usage: node tools/gen.mjs [--seed N] [--size tiny|small|medium|large | --invoices N]\n');
     process.exit(2);
   }
   process.stdout.write(JSON.stringify(generate(args.seed, args.size)));

@@ -108,6 +108,13 @@ bool probe(int port) {
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   timeval limit{0, 300000};  // never wait long on one attempt
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+  // From another loopback address: a connection from 127.0.0.1 to a port nobody listens on yet can
+  // be given that very port as its own and connect to itself (the port is in the ephemeral range),
+  // which would count as the program serving.
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  from.sin_addr.s_addr = htonl(0x7f000002);  // 127.0.0.2
+  ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
   bool ok = false;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
     std::string req =
