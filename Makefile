@@ -34,6 +34,8 @@ deps:
 # with the build, so a type error stops it.
 app: app/dist/index.html
 
+# A build that fails half-way (after Vite wrote index.html) must not count as done.
+.DELETE_ON_ERROR:
 app/dist/index.html: $(APP_INPUTS) | deps
 	cd app && npm run --silent build
 	@touch $@
