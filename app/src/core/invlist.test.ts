@@ -3,6 +3,7 @@ import { emptyDoc, type Doc, type Rec } from './doc';
 import {
   NO_FILTER,
   cardTitle,
+  filterList,
   filterRows,
   listNumber,
   listRows,
@@ -212,6 +213,10 @@ describe('invoice list', () => {
     [{ text: 'حسن', note: 'عاجل' }, [25]],
   ])('filter %j', (f, ids) => {
     expect(nos(f)).toEqual(ids);
+    // the list's one-walk form gives the same rows and notes
+    const one = filterList(rows, { ...NO_FILTER, ...f });
+    expect(one.shown.map((r) => r.inv.id)).toEqual(ids);
+    expect(one.notes).toEqual(noteOptions(rows, f.text ?? ''));
   });
 
   it('offers the distinct trimmed notes of the invoices that pass the text filter', () => {

@@ -212,6 +212,31 @@ export function filterRows(
   );
 }
 
+/**
+ * The notes offered and the rows shown, as noteOptions and filterRows give them, with one walk over
+ * every row (the text filter) and a second over the rows that passed it only.
+ */
+export function filterList(rows: ListRow[], f: ListFilter): { notes: string[]; shown: ListRow[] } {
+  const t = f.text.trim();
+  const byText = t === '' ? rows : rows.filter((r) => textPasses(r, t));
+  const set = new Set<string>();
+  for (const r of byText) if (r.note) set.add(r.note);
+  const notes = [...set].sort((a, b) => a.localeCompare(b, 'ar'));
+  const note = f.note && set.has(f.note) ? f.note : '';
+  const rest = note !== '' || f.from !== '' || f.to !== '' || f.kind !== '' || f.tab !== '';
+  const shown = !rest
+    ? byText
+    : byText.filter(
+        (r) =>
+          (note === '' || r.note === note) &&
+          (f.from === '' || r.date >= f.from) &&
+          (f.to === '' || r.date <= f.to) &&
+          (f.kind === '' || (f.kind === 'cash') === r.cash) &&
+          (f.tab === '' || r.key === f.tab),
+      );
+  return { notes, shown };
+}
+
 /** The printed title of the list, with the date bounds when any is given. */
 export function listTitle(from: string, to: string): string {
   const t = 'الفواتير السابقة';

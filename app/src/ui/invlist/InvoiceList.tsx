@@ -1,17 +1,17 @@
 // The customers section's "الفواتير السابقة": filters, the table of invoices (one page at a time),
 // its footer, and the card of one invoice opened from a row.
 //
-// Speed on large documents: the rows are built once per document (rows.ts), the text filter follows
-// typing after a short pause, and only one page of rows is in the page at a time.
-import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
+// Speed on large documents: the rows and their search keys are built once per document (rows.ts),
+// the text filter follows every keystroke with one walk over the rows, and only one page of rows is
+// in the page at a time.
+import { useMemo, useRef, useState } from 'preact/hooks';
 import { coll } from '../../core/doc';
 import {
   factoryTemplate,
-  filterRows,
+  filterList,
   listSums,
   listTitle,
   NO_FILTER,
-  noteOptions,
   shownTabs,
   tabButtonName,
   type Kind,
@@ -29,8 +29,6 @@ import './invlist.css';
 
 /** Rows per page of the table. */
 export const PAGE_ROWS = 100;
-/** Pause after the last keystroke before the text filter applies. */
-export const TYPE_PAUSE_MS = 120;
 
 interface ListState {
   typed: string;
@@ -69,20 +67,10 @@ function ListView(
   const rows = rowsOf(doc);
   const holder = useRef<HTMLDivElement>(null);
 
-  useEffect(() => {
-    if (typed === f.text) return;
-    const t = setTimeout(
-      () => setSt((o) => ({ ...o, f: { ...o.f, text: o.typed }, page: 0 })),
-      TYPE_PAUSE_MS,
-    );
-    return () => clearTimeout(t);
-  }, [typed]);
-
-  const notes = useMemo(() => noteOptions(rows, f.text), [rows, f.text]);
-  const shown = useMemo(() => filterRows(rows, f, notes), [rows, f, notes]);
+  const { notes, shown } = useMemo(() => filterList(rows, f), [rows, f]);
   const sums = useMemo(() => listSums(shown), [shown]);
   const set = (patch: Partial<ListFilter>) => setSt((o) => ({ ...o, f: { ...o.f, ...patch }, page: 0 }));
-  const setTyped = (typed: string) => setSt((o) => ({ ...o, typed }));
+  const setTyped = (typed: string) => setSt((o) => ({ ...o, typed, f: { ...o.f, text: typed }, page: 0 }));
   const setPage = (page: number) => setSt((o) => ({ ...o, page }));
 
   const pages = Math.max(1, Math.ceil(shown.length / PAGE_ROWS));
