@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { roundTo, fmtMoney, fmtNum, fmtQty, round2, roundPound } from './money';
+import { roundTo, fmtMoney, fmtNum, fmtPlainNum, fmtQty, round2, roundPound } from './money';
 
 describe('whole-pound rounding', () => {
   it.each([
@@ -44,9 +44,9 @@ describe('money format', () => {
     [0, '0'],
     [999.999, '1,000'],
     [1234567.891, '1,234,567.89'],
-    [-1234.5, '-1,234.5'],
+    [-1234.5, '\u2066-1,234.5\u2069'],
     [-0.004, '0'],
-    [-2.005, '-2'], // -200.5 cents goes up to -200
+    [-2.005, '\u2066-2\u2069'], // -200.5 cents goes up to -200
     [1.005, '1.01'],
     [12.1, '12.1'],
     [100, '100'],
@@ -57,7 +57,15 @@ describe('money format', () => {
   it('appends the currency of the language', () => {
     expect(fmtMoney(1234.5)).toBe('1,234.5 ج.م');
     expect(fmtMoney(2000, 'en')).toBe('2,000 EGP');
-    expect(fmtMoney(-5, 'ar')).toBe('-5 ج.م');
+    expect(fmtMoney(-5, 'ar')).toBe('\u2066-5\u2069 ج.م');
+  });
+
+  it('isolates a negative amount left to right, so its minus stays in front inside Arabic text', () => {
+    // the three forms a negative took before: "500- ج.م", "-4,298", "متبقي عليه -500"
+    expect('متبقي عليه ' + fmtNum(-500)).toBe('متبقي عليه \u2066-500\u2069');
+    expect(fmtNum(-4298)).toBe('\u2066-4,298\u2069');
+    expect(fmtPlainNum(-4298)).toBe('-4,298');
+    expect(fmtPlainNum(4298)).toBe(fmtNum(4298));
   });
 
   it.each([

@@ -48,12 +48,28 @@ function plain(r: number): string {
   return r.toFixed(2).replace(/\.?0+$/, '');
 }
 
+/** Left-to-right isolate and its end (U+2066, U+2069): the run between them keeps its own order. */
+export const LRI = '\u2066';
+export const PDI = '\u2069';
+
 /**
  * An amount as shown everywhere, without currency: rounded to 2 decimals, comma thousands
  * separators, at most 2 decimals, no trailing zeros, leading minus for negatives.
  * 1234.5 -> "1,234.5", 2000 -> "2,000", 0.125 -> "0.13".
+ *
+ * A negative amount comes isolated left to right (LRI "-4,298" PDI): in right-to-left text a bare
+ * "-4,298" is drawn with its minus after the number ("4,298-"), and next to Arabic words or the
+ * currency it reads as a dash or a different figure. Inside the isolate the minus stays in front,
+ * on screen, on paper and in copied text. Text meant for machines (files, boxes read back) takes
+ * `fmtPlainNum`.
  */
 export function fmtNum(x: number): string {
+  const text = fmtPlainNum(x);
+  return text.startsWith('-') ? LRI + text + PDI : text;
+}
+
+/** `fmtNum` without the isolate: for text that is read back or written to files. */
+export function fmtPlainNum(x: number): string {
   const text = plain(round2(x));
   const neg = text.startsWith('-');
   const [int, dec] = (neg ? text.slice(1) : text).split('.');
