@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { codeText, normDigits, num, numOrNull, readNumber, str } from './read';
+import { codeText, normDigits, num, numOrNull, readNumber, searchForm, str } from './read';
 
 describe('typed numbers', () => {
   it.each<[string, number | null]>([
@@ -93,4 +93,17 @@ describe('digits', () => {
   it('code text keeps digits only', () => {
     expect(codeText(' ك-١٢۳ ')).toBe('123');
   });
+});
+
+describe('search form', () => {
+  it.each<[string, string]>([
+    ['فاتوره', 'فاتوره'],
+    ['فاتورة', 'فاتوره'], // final ta marbuta as ha
+    ['أحمد إبراهيم آمال', 'احمد ابراهيم امال'],
+    ['مصطفى', 'مصطفي'],
+    ['مُحَمَّد', 'محمد'], // diacritics dropped
+    ['رحمٰن', 'رحمن'], // dagger alef
+    ['١٢٠٠ ۳', '1200 3'],
+    ['InstaPay', 'instapay'],
+  ])('%j searches as %j', (text, form) => expect(searchForm(text)).toBe(form));
 });

@@ -81,3 +81,17 @@ export function phoneText(text: string): string {
 export function nameForm(text: string): string {
   return text.trim().replace(/\s+/g, ' ').toLowerCase();
 }
+
+/**
+ * The search form of a text, for "contains" searches over Arabic text: diacritics (U+064B..065F and
+ * the dagger alef U+0670) dropped; "أ", "إ", "آ" as "ا"; "ى" as "ي"; "ة" as "ه"; Arabic digits as
+ * ASCII digits; lower case. A query typed with a final "ه" then finds "فاتورة".
+ */
+export function searchForm(text: string): string {
+  return normDigits(text)
+    .replace(/[\u064b-\u065f\u0670]/g, '')
+    .replace(/[\u0622\u0623\u0625]/g, '\u0627')
+    .replace(/\u0649/g, '\u064a')
+    .replace(/\u0629/g, '\u0647')
+    .toLowerCase();
+}
