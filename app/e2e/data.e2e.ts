@@ -143,12 +143,14 @@ test('a document larger than local storage still reaches the host and opens agai
 });
 
 test('closing right after an edit: the flush saves at once', async ({ page }) => {
+  await page.clock.install();
   await page.goto('/');
   await opened(page);
+  // From here the page's timers stand still: the save queue's pause (1.5 s) can never end, so only
+  // a flush that does not wait for it can save.
+  await page.clock.pauseAt((await page.evaluate(() => Date.now())) + 10_000);
   await addCustomer(page, 'أحمد');
-  const t0 = Date.now();
   expect(await page.evaluate(() => (window as unknown as W).__kestFlush())).toBe(true);
-  expect(Date.now() - t0).toBeLessThan(1000);
   const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('fa-off-varno-eg-data')!));
   expect(stored.customers.map((c: { name: string }) => c.name)).toEqual(['أحمد']);
 });

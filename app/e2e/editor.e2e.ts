@@ -1,9 +1,8 @@
 import { expect, test, type Locator, type Page } from '@playwright/test';
+import { open, saved } from './fixtures';
 
 // The invoice editor in Chromium: an invoice written with the keyboard, re-pricing on a customer
 // change, an unknown item name, and a supplier invoice; the saved document (local storage) is checked.
-
-const DOC_KEY = 'fa-off-varno-eg-data';
 
 const START = {
   next: 100,
@@ -20,37 +19,12 @@ const START = {
   ],
 };
 
-async function open(page: Page, section: string, sub: string): Promise<Locator> {
-  await page.addInitScript(
-    ({ key, doc }) => {
-      if (!sessionStorage.getItem('seeded')) {
-        localStorage.setItem(key, JSON.stringify(doc));
-        sessionStorage.setItem('seeded', '1');
-      }
-    },
-    { key: DOC_KEY, doc: START },
-  );
-  await page.goto('/');
-  await page.locator('.fa-tabrow').getByText(section, { exact: true }).click();
-  await page.locator(`.fa-subnav button[data-tab="${sub}"]`).click();
+/** Opens the editor of a section's sub-tab on the start document. */
+async function openEditor(page: Page, section: string, sub: string): Promise<Locator> {
+  await open(page, START, section, sub);
   const ed = page.locator('.fa-ied');
   await expect(ed).toBeVisible();
   return ed;
-}
-
-/** The document as saved in local storage, once `ready` holds for it. */
-async function saved(page: Page, ready: (d: Record<string, unknown[]>) => boolean) {
-  let doc: Record<string, unknown[]> = {};
-  await expect
-    .poll(
-      async () => {
-        doc = await page.evaluate((key) => JSON.parse(localStorage.getItem(key) || '{}'), DOC_KEY);
-        return ready(doc);
-      },
-      { timeout: 10_000 },
-    )
-    .toBe(true);
-  return doc;
 }
 
 const cell = (ed: Locator, row: number, label: string) =>
@@ -58,7 +32,7 @@ const cell = (ed: Locator, row: number, label: string) =>
 const sum = (ed: Locator, cls: string) => ed.locator(`.${cls} b`);
 
 test('an invoice written with the keyboard shows its totals and saves them', async ({ page }) => {
-  const ed = await open(page, 'العملاء', 'new');
+  const ed = await openEditor(page, 'العملاء', 'new');
   await expect(ed.locator('.fa-ied-no')).toHaveText('2001');
   const kb = page.keyboard;
 
@@ -128,7 +102,7 @@ test('an invoice written with the keyboard shows its totals and saves them', asy
 test('a change of customer re-prices untouched lines; an unknown name blocks saving until added', async ({
   page,
 }) => {
-  const ed = await open(page, 'العملاء', 'new');
+  const ed = await openEditor(page, 'العملاء', 'new');
   await ed.locator('.fa-codein').fill('7');
   await cell(ed, 0, 'الكود').fill('11');
   await expect(cell(ed, 0, 'السعر')).toHaveValue('2300');
@@ -172,7 +146,7 @@ test('a change of customer re-prices untouched lines; an unknown name blocks sav
 });
 
 test('a supplier invoice saves a purchase at purchase prices', async ({ page }) => {
-  const ed = await open(page, 'الموردين', 'new');
+  const ed = await openEditor(page, 'الموردين', 'new');
   await ed.getByPlaceholder('رقم فاتورة المورد (اختياري)').fill('ن-17');
   await ed.locator('.fa-codein').fill('1');
   await expect(sum(ed, 'fa-sum-prev')).toHaveText('400');
@@ -223,19 +197,8 @@ test('a saved invoice is corrected from its card: number, series and date stay, 
     op: 0,
     note: '',
   };
-  await page.addInitScript(
-    ({ key, doc }) => {
-      if (!sessionStorage.getItem('seeded')) {
-        localStorage.setItem(key, JSON.stringify(doc));
-        sessionStorage.setItem('seeded', '1');
-      }
-    },
-    // the customer's opening balance went from 0 to 1000 after the invoice was saved
-    { key: DOC_KEY, doc: { ...START, stabs: { f: true }, invoices: [inv] } },
-  );
-  await page.goto('/');
-  await page.locator('.fa-tabrow').getByText('العملاء', { exact: true }).click();
-  await page.locator('.fa-subnav button[data-tab="list"]').click();
+  // the customer's opening balance went from 0 to 1000 after the invoice was saved
+  await open(page, { ...START, stabs: { f: true }, invoices: [inv] }, 'العملاء', 'list');
   await page.locator('tr[data-id="90"]').click();
   await page.getByRole('button', { name: '✎ تعديل الفاتورة' }).click();
   const ed = page.locator('.fa-ied');
@@ -245,7 +208,7 @@ test('a saved invoice is corrected from its card: number, series and date stay, 
   await expect(sum(ed, 'fa-sum-total')).toHaveText('5,550');
   await ed.getByRole('button', { name: 'حفظ التعديلات' }).click();
   await expect(ed).toHaveCount(0);
-  const doc = await saved(page, (d) => (d.invoices?.[0] as { lines: { qty: number }[] })?.lines[0].qty === 3);
+  const doc = await saved(page, (d) => d.invoices?.[0]?.lines[0].qty === 3);
   expect(doc.invoices).toHaveLength(1);
   expect(doc.invoices[0]).toMatchObject({
     id: 90,

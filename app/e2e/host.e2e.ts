@@ -65,6 +65,31 @@ async function bindKestSave(page: Page, s: Server) {
   return calls;
 }
 
+/** The page clock's start; tests pause it well after, past the start-up script's first hand-over (1.5 s). */
+const T0 = Date.parse('2026-03-01T08:00:00Z');
+const PAUSED = T0 + 60_000;
+
+/**
+ * The page's own kestSave, in place of a binding: it notes each hand-over with the page clock's time
+ * and passes the text to the server's real save handler.
+ */
+async function recordHandOver(page: Page): Promise<void> {
+  await page.evaluate(() => {
+    const w = window as any;
+    w.__handed = [];
+    w.kestSave = (text: string) => {
+      w.__handed.push({ at: Date.now(), text });
+      return fetch('/__test/save', { method: 'POST', body: text }).then((r) => r.text());
+    };
+  });
+}
+
+const handed = (page: Page): Promise<{ at: number; text: string }[]> =>
+  page.evaluate(() => (window as any).__handed);
+const now = (page: Page): Promise<number> => page.evaluate(() => Date.now());
+const write = (page: Page, text: string) =>
+  page.evaluate(([key, text]) => localStorage.setItem(key, text), [KEY, text]);
+
 test.describe('server', () => {
   let s: Server;
   test.beforeAll(async () => {
@@ -105,48 +130,42 @@ test.describe('start-up script', () => {
   });
   test.afterAll(() => stopServer(s));
 
-  test('three writes 200 ms apart are handed over once, about 600 ms after the third', async ({ page }) => {
-    const calls = await bindKestSave(page, s);
+  // The page's clock is the test's: the 600 ms and 400 ms of the start-up script are counted exactly,
+  // however busy the machine is.
+  test('three writes 200 ms apart are handed over once, 600 ms after the third', async ({ page }) => {
+    await page.clock.install({ time: T0 });
     await page.goto(s.url);
-    await page.waitForTimeout(1700); // after the first push
-    const third = await page.evaluate(
-      (key) =>
-        new Promise<number>((resolve) => {
-          localStorage.setItem(key, '{"v":1}');
-          setTimeout(() => localStorage.setItem(key, '{"v":2}'), 200);
-          setTimeout(() => {
-            localStorage.setItem(key, '{"v":3}');
-            resolve(Date.now());
-          }, 400);
-        }),
-      KEY,
-    );
-    await page.waitForTimeout(1200);
-    expect(calls.map((c) => c.text)).toEqual(['{"v":3}']);
-    const delay = calls[0].at - third;
-    expect(delay).toBeGreaterThanOrEqual(580);
-    expect(delay).toBeLessThan(800);
-    expect(stateFile(s)).toBe('{"v":3}');
+    await page.clock.pauseAt(PAUSED);
+    await recordHandOver(page);
+    await write(page, '{"v":1}');
+    await page.clock.runFor(200);
+    await write(page, '{"v":2}');
+    await page.clock.runFor(200);
+    await write(page, '{"v":3}');
+    const third = await now(page);
+    await page.clock.runFor(599);
+    expect(await handed(page)).toEqual([]);
+    await page.clock.runFor(1);
+    expect(await handed(page)).toEqual([{ at: third + 600, text: '{"v":3}' }]);
+    await page.clock.runFor(5000);
+    expect(await handed(page)).toHaveLength(1);
+    await expect.poll(() => stateFile(s)).toBe('{"v":3}');
   });
 
   test('a write made before the binding exists is handed over within 400 ms of its appearing', async ({
     page,
   }) => {
+    await page.clock.install({ time: T0 });
     await page.goto(s.url);
-    await page.evaluate((key) => localStorage.setItem(key, '{"early":true}'), KEY);
-    await page.waitForTimeout(1500); // the hand-over is retried while the binding is missing
-    const got = await page.evaluate(
-      () =>
-        new Promise<{ delay: number; text: string }>((resolve) => {
-          const since = Date.now();
-          (window as any).kestSave = (text: string) => {
-            resolve({ delay: Date.now() - since, text });
-            return Promise.resolve('ok');
-          };
-        }),
-    );
-    expect(got.text).toBe('{"early":true}');
-    expect(got.delay).toBeLessThanOrEqual(420);
+    await page.clock.pauseAt(PAUSED);
+    await write(page, '{"early":true}');
+    await page.clock.runFor(2000); // the hand-over, then its retries every 400 ms, find no binding
+    await recordHandOver(page);
+    const since = await now(page);
+    await page.clock.runFor(400);
+    const got = await handed(page);
+    expect(got.map((h) => h.text)).toEqual(['{"early":true}']);
+    expect(got[0].at - since).toBeLessThanOrEqual(400);
   });
 
   test('a document local storage refuses still reaches the host through __faDeskPut', async ({ page }) => {
@@ -175,8 +194,10 @@ test.describe('start-up script', () => {
   test('__kestClose flushes the page, hands the document over at once and says how it went', async ({
     page,
   }) => {
-    const calls = await bindKestSave(page, s);
+    await page.clock.install({ time: T0 });
     await page.goto(s.url);
+    await page.clock.pauseAt(PAUSED);
+    await recordHandOver(page);
     const results = await page.evaluate(async (key) => {
       const w = window as any;
       const out: string[] = [];
@@ -196,9 +217,10 @@ test.describe('start-up script', () => {
       return out;
     }, KEY);
     expect(results).toEqual(['saved', 'nothing', 'failed', 'saved', 'saved']);
-    expect(calls.map((c) => c.text)).toEqual(['{"closing":1}', '{"closing":2}', '{"closing":3}']);
-    await page.waitForTimeout(800); // the cancelled debounce hands nothing over again
-    expect(calls.length).toBe(3);
+    const texts = async () => (await handed(page)).map((h) => h.text);
+    expect(await texts()).toEqual(['{"closing":1}', '{"closing":2}', '{"closing":3}']);
+    await page.clock.runFor(5000); // the cancelled debounce hands nothing over again
+    expect(await texts()).toHaveLength(3);
     expect(stateFile(s)).toBe('{"closing":3}');
   });
 
@@ -234,7 +256,7 @@ test.describe('start document', () => {
     expect(seen.stored).toBe(DOC);
     expect(seen.doc).toBe(DOC);
     expect(seen.broken).toBeUndefined();
-    await expect.poll(() => calls.length, { timeout: 3000 }).toBe(1);
+    await expect.poll(() => calls.length, { timeout: 10_000 }).toBe(1);
     expect(calls[0].text).toBe(DOC);
     expect(stateFile(s)).toBe(DOC);
   });

@@ -5,8 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-
-const DOC_KEY = 'fa-off-varno-eg-data';
+import { open, saved, SAVE_WAIT_MS } from './fixtures';
 
 /** 350 credit invoices numbered 3001 to 3350 for two customers, 1,000 pounds each. */
 function factory() {
@@ -48,23 +47,15 @@ test.afterAll(() => {
 
 /** Opens the invoice list of the factory; the browser's print only counts. */
 async function openList(page: Page, doc: object = factory()): Promise<void> {
-  await page.addInitScript(
-    ({ key, doc }) => {
-      if (!sessionStorage.getItem('seeded')) {
-        localStorage.setItem(key, JSON.stringify(doc));
-        sessionStorage.setItem('seeded', '1');
-      }
-      localStorage.setItem('fa-print', '{"paper":"A4","orient":"portrait"}');
-      const w = window as unknown as { __faPrinted: number };
-      w.__faPrinted = 0;
-      window.print = () => {
-        w.__faPrinted++;
-      };
-    },
-    { key: DOC_KEY, doc },
-  );
-  await page.goto('/');
-  await page.locator('.fa-tabrow').getByText('العملاء', { exact: true }).click();
+  await page.addInitScript(() => {
+    localStorage.setItem('fa-print', '{"paper":"A4","orient":"portrait"}');
+    const w = window as unknown as { __faPrinted: number };
+    w.__faPrinted = 0;
+    window.print = () => {
+      w.__faPrinted++;
+    };
+  });
+  await open(page, doc, 'العملاء');
   await page.locator('.fa-ptabrow').getByText('الفواتير السابقة', { exact: true }).click();
 }
 
@@ -95,11 +86,7 @@ test('"فاتورة جديدة" on the saved banner goes by the list to the foam
   await expect(page.locator('.fa-ied .fa-codein')).toBeFocused();
 });
 
-const savedReceipts = (page: Page) =>
-  page.evaluate(
-    (key) => (JSON.parse(localStorage.getItem(key)!).receipts ?? []) as { invId: number; amount: number }[],
-    DOC_KEY,
-  );
+const savedReceipts = async (page: Page) => (await saved(page)).receipts ?? [];
 
 test('Enter in the payment box moves on and records nothing; the button records and says so', async ({
   page,
@@ -131,7 +118,7 @@ test('Enter in the payment box moves on and records nothing; the button records 
   await expect(card.locator('.fa-rcpt')).toContainText('400 ج.م');
   await expect(card.locator('.fa-rcpt')).toContainText('شيك');
   await expect
-    .poll(() => savedReceipts(page), { timeout: 5000 })
+    .poll(() => savedReceipts(page), { timeout: SAVE_WAIT_MS })
     .toMatchObject([{ invId: 359, amount: 400 }]);
 });
 

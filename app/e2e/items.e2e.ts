@@ -1,28 +1,12 @@
 import { expect, test, type Page } from '@playwright/test';
+import { open as openWith, saved, SAVE_WAIT_MS } from './fixtures';
 
 // The price list in Chromium: categories and item types are added, a price is changed in place and a
 // type deleted with two presses; the saved document (local storage) holds exactly those records.
 
-const DOC_KEY = 'fa-off-varno-eg-data';
-
 async function open(page: Page, doc: object) {
-  await page.addInitScript(
-    ({ key, doc }) => {
-      if (!sessionStorage.getItem('seeded')) {
-        localStorage.setItem(key, JSON.stringify(doc));
-        sessionStorage.setItem('seeded', '1');
-      }
-    },
-    { key: DOC_KEY, doc },
-  );
-  await page.goto('/');
-  await page.locator('.fa-tabrow').getByText('الأصناف', { exact: true }).click();
+  await openWith(page, doc, 'الأصناف');
   await expect(page.locator('table.fa-itt')).toBeVisible();
-}
-
-/** The document as saved in local storage. */
-async function saved(page: Page): Promise<Record<string, unknown>> {
-  return page.evaluate((key) => JSON.parse(localStorage.getItem(key) || '{}'), DOC_KEY);
 }
 
 const start = {
@@ -76,10 +60,13 @@ test('categories and types are added, priced and deleted, and saved in the docum
   await expect(page.locator('.fa-itt tbody tr[data-id]')).toHaveCount(2);
 
   await expect
-    .poll(async () => {
-      const d = await saved(page);
-      return { categories: d.categories, types: d.types, next: d.next };
-    })
+    .poll(
+      async () => {
+        const d = await saved(page);
+        return { categories: d.categories, types: d.types, next: d.next };
+      },
+      { timeout: SAVE_WAIT_MS },
+    )
     .toEqual({
       categories: [
         { id: 3, name: 'بلوكات' },

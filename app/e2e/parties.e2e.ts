@@ -1,9 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
+import { open as openWith, saved } from './fixtures';
 
 // Customers and suppliers in Chromium: adding parties, the party card, a receipt with a cheque and a
 // handler as it reaches the statement, and archiving a party with movements.
 
-const DOC_KEY = 'fa-off-varno-eg-data';
 const line = (qty: number, price: number) => ({
   dens: 'مرتبة',
   qty,
@@ -33,24 +33,8 @@ function docWith(extra: object = {}) {
   };
 }
 
-async function open(page: Page, doc: object, section: 'العملاء' | 'الموردين' = 'العملاء') {
-  await page.addInitScript(
-    ({ key, doc }) => {
-      if (!sessionStorage.getItem('seeded')) {
-        localStorage.setItem(key, JSON.stringify(doc));
-        sessionStorage.setItem('seeded', '1');
-      }
-    },
-    { key: DOC_KEY, doc },
-  );
-  await page.goto('/');
-  await page.locator('.fa-tabs button', { hasText: section }).click();
-}
-
-/** The document as last saved by the program (the save queue writes it after a short pause). */
-async function saved(page: Page): Promise<Record<string, any>> {
-  return page.evaluate((key) => JSON.parse(localStorage.getItem(key) || '{}'), DOC_KEY);
-}
+const open = (page: Page, doc: object, section: 'العملاء' | 'الموردين' = 'العملاء') =>
+  openWith(page, doc, section);
 
 const row = (page: Page, name: string) =>
   page.locator('.fa-prow', { has: page.locator('.fa-pname b', { hasText: name }) });
@@ -86,8 +70,9 @@ test('adds customers and suppliers with codes, tiers and previous balances', asy
   await s.locator('.fa-pdel').click();
   await expect(page.locator('.fa-prow')).toHaveCount(0);
 
-  await expect.poll(async () => (await saved(page)).customers?.length, { timeout: 5000 }).toBe(2);
-  const doc = await saved(page);
+  // the last edit (the supplier gone) is saved: the earlier ones are in the same document
+  const doc = await saved(page, (d) => d.next === 4 && d.suppliers?.length === 0);
+  expect(doc.customers).toHaveLength(2);
   expect(doc.customers[1]).toMatchObject({
     id: 2,
     name: 'سعيد حسن',
@@ -96,8 +81,6 @@ test('adds customers and suppliers with codes, tiers and previous balances', asy
     tier: 1,
     opening: 1500,
   });
-  expect(doc.suppliers).toEqual([]);
-  expect(doc.next).toBe(4);
 });
 
 test('the card changes the opening balance and the credit limit', async ({ page }) => {
@@ -131,8 +114,8 @@ test('the card changes the opening balance and the credit limit', async ({ page 
   await expect(r.locator('.fa-plimit')).toHaveText('حد 1,200 (متجاوز)');
   await expect(r.locator('.fa-plimit')).toHaveClass(/fa-red/);
 
-  await expect.poll(async () => (await saved(page)).customers?.[0]?.limit, { timeout: 5000 }).toBe(1200);
-  expect((await saved(page)).customers[0].opening).toBe(250.5);
+  const doc = await saved(page, (d) => d.customers?.[0]?.limit === 1200);
+  expect(doc.customers[0].opening).toBe(250.5);
 });
 
 test('a receipt with a cheque and a handler reaches the statement', async ({ page }) => {
@@ -156,8 +139,7 @@ test('a receipt with a cheque and a handler reaches the statement', async ({ pag
   await picker.locator('input[type="date"]').fill('2026-03-01');
   await picker.locator('button', { hasText: 'فاطمة' }).click();
   await page.locator('.fa-paybtn').click();
-  await expect.poll(async () => (await saved(page)).receipts?.length, { timeout: 5000 }).toBe(1);
-  const rec = (await saved(page)).receipts[0];
+  const rec = (await saved(page, (d) => d.receipts?.length === 1)).receipts[0];
   expect(rec).toMatchObject({
     id: 3,
     invId: 2,

@@ -5,6 +5,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { open as openWith } from './fixtures';
 
 // PRINT_OUT keeps the PDFs and their PNGs in a folder of one's choice for looking at.
 let OUT = '';
@@ -15,7 +16,6 @@ test.beforeAll(() => {
 test.afterAll(() => {
   if (!process.env.PRINT_OUT) rmSync(OUT, { recursive: true, force: true });
 });
-const DOC_KEY = 'fa-off-varno-eg-data';
 
 const lines = [
   { dens: 'فوم 25', qty: 4, w: 90, l: 190, h: 15, price: 3200 },
@@ -90,11 +90,7 @@ function factory() {
 /** Opens the customers section with the given paper; the browser's print is stubbed. */
 async function open(page: Page, settings: string): Promise<void> {
   await page.addInitScript(
-    ({ key, doc, settings }) => {
-      if (!sessionStorage.getItem('seeded')) {
-        localStorage.setItem(key, JSON.stringify(doc));
-        sessionStorage.setItem('seeded', '1');
-      }
+    ({ settings }) => {
       localStorage.setItem('fa-print', settings);
       const w = window as unknown as { __faPrinted: number };
       w.__faPrinted = 0;
@@ -104,10 +100,9 @@ async function open(page: Page, settings: string): Promise<void> {
         window.dispatchEvent(new Event('beforeprint'));
       };
     },
-    { key: DOC_KEY, doc: factory(), settings },
+    { settings },
   );
-  await page.goto('/');
-  await page.locator('.fa-tabrow').getByText('العملاء', { exact: true }).click();
+  await openWith(page, factory(), 'العملاء');
 }
 
 async function openInvoice(page: Page, no: string): Promise<void> {

@@ -1,10 +1,10 @@
 import { expect, test, type Page } from '@playwright/test';
+import { open, openSubTab as subTab, saved } from './fixtures';
 
 // Sales statements (price quotes) in Chromium: a quote written in the editor's quote mode is saved
 // in `quotes` without a previous balance or a down payment, opens with its saved banner, leaves the
 // customer's balance as it was, and goes alone when deleted.
 
-const DOC_KEY = 'fa-off-varno-eg-data';
 const line = (qty: number, price: number) => ({
   dens: 'مرتبة',
   qty,
@@ -58,40 +58,10 @@ const START = {
   entry: { skip: true },
 };
 
-async function open(page: Page) {
-  await page.addInitScript(
-    ({ key, doc }) => {
-      if (!sessionStorage.getItem('seeded')) {
-        localStorage.setItem(key, JSON.stringify(doc));
-        sessionStorage.setItem('seeded', '1');
-      }
-    },
-    { key: DOC_KEY, doc: START },
-  );
-  await page.goto('/');
-  await page.locator('.fa-tabs button', { hasText: 'العملاء' }).click();
-}
-
-/** The document as saved in local storage, once `ready` holds for it. */
-async function saved(page: Page, ready: (d: Record<string, any>) => boolean) {
-  let doc: Record<string, any> = {};
-  await expect
-    .poll(
-      async () => {
-        doc = await page.evaluate((key) => JSON.parse(localStorage.getItem(key) || '{}'), DOC_KEY);
-        return ready(doc);
-      },
-      { timeout: 10_000 },
-    )
-    .toBe(true);
-  return doc;
-}
-
 const balance = (page: Page) => page.locator('.fa-prow[data-id="1"] .fa-pbal b');
-const subTab = (page: Page, key: string) => page.locator(`.fa-subnav button[data-tab="${key}"]`).click();
 
 test('a quote is saved on its own, leaves the balance alone and is deleted alone', async ({ page }) => {
-  await open(page);
+  await open(page, START, 'العملاء');
   // 1000 opening + 1800 invoice − 300 down payment
   await expect(balance(page)).toHaveText('2,500 ج.م');
 

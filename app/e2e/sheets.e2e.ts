@@ -1,12 +1,12 @@
 import { expect, test, type Locator, type Page } from '@playwright/test';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
+import { open as openWith, saved, SAVE_WAIT_MS } from './fixtures';
 
 // Invoices in Chromium: saving from an invoice tab shows the saved banner; the invoice list finds an
 // invoice by number, customer name and code; a payment that settles it turns its head to "مدفوعة";
 // it is corrected from its card; and every sheet layout renders (pictures kept in SHEETS_OUT).
 
-const DOC_KEY = 'fa-off-varno-eg-data';
 const OUT = process.env.SHEETS_OUT || join('test-results', 'sheets');
 
 const volumeLine = { dens: 'سوبر 25', qty: 2, w: 160, l: 200, h: 20, price: 2300, disc: 5 };
@@ -68,28 +68,10 @@ const base = {
   ],
 };
 
-async function open(page: Page, doc: object): Promise<void> {
-  await page.addInitScript(
-    ({ key, doc }) => {
-      if (!sessionStorage.getItem('seeded')) {
-        localStorage.setItem(key, JSON.stringify(doc));
-        sessionStorage.setItem('seeded', '1');
-      }
-    },
-    { key: DOC_KEY, doc },
-  );
-  await page.goto('/');
-  await page.locator('.fa-tabrow').getByText('العملاء', { exact: true }).click();
-}
+const open = (page: Page, doc: object) => openWith(page, doc, 'العملاء');
 
 async function subTab(page: Page, label: string): Promise<void> {
   await page.locator('.fa-ptabrow').getByText(label, { exact: true }).click();
-}
-
-async function saved(
-  page: Page,
-): Promise<{ invoices: Record<string, unknown>[]; receipts?: Record<string, unknown>[] }> {
-  return page.evaluate((key) => JSON.parse(localStorage.getItem(key) || '{}'), DOC_KEY);
 }
 
 const listRows = (page: Page): Locator => page.locator('table.fa-reptb tbody tr');
@@ -159,7 +141,15 @@ test('an invoice is saved from a tab, found in the list, settled by a payment an
   await expect(card.getByPlaceholder('مبلغ الدفعة')).toHaveCount(0);
   await expect(card.locator('.fa-sheet .fa-gc', { hasText: 'تنزيل دفعة' })).toContainText('450');
   await expect
-    .poll(async () => (await saved(page)).receipts?.map((r) => [r.invId, r.amount, r.pm ?? '']))
+    .poll(
+      async () =>
+        (await saved(page)).receipts?.map((r: { invId: number; amount: number; pm?: string }) => [
+          r.invId,
+          r.amount,
+          r.pm ?? '',
+        ]),
+      { timeout: SAVE_WAIT_MS },
+    )
     .toEqual([
       [100, 200, 'voda'],
       [100, 250, ''],
@@ -229,9 +219,7 @@ test('a tab logo picked in the design settings shows on the sheets of that tab o
   await page.locator('.fa-subnav').getByText('شكل الفاتورة', { exact: true }).click();
   await row.getByRole('button', { name: 'إزالة' }).click();
   await expect(row.locator('img')).toHaveCount(0);
-  await expect
-    .poll(async () => ((await saved(page)) as unknown as { brand: object }).brand)
-    .toEqual(base.brand);
+  await expect.poll(async () => (await saved(page)).brand, { timeout: SAVE_WAIT_MS }).toEqual(base.brand);
 });
 
 test('a long list shows one page of rows at a time', async ({ page }) => {
@@ -309,9 +297,7 @@ test.describe('sheet layouts', () => {
     await expect(
       page.locator('.fa-preview .fa-hd, .fa-preview .fa-words, .fa-preview .fa-sig, .fa-preview .fa-side'),
     ).toHaveCount(0);
-    await expect
-      .poll(async () => (await saved(page)) as unknown as { invtpl?: number })
-      .toMatchObject({ invtpl: 1 });
+    await expect.poll(() => saved(page), { timeout: SAVE_WAIT_MS }).toMatchObject({ invtpl: 1 });
   });
 
   test('second template sheet', async ({ page }) => {

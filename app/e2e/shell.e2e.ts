@@ -260,21 +260,32 @@ test('the idle logout ends a session left alone, and interaction keeps it', asyn
     doc: fresh({ entry: { skip: true } }),
     globals: { __faIdleMs: 8000, __faIdleTick: 200 },
   });
+  // The page's clock is the test's: it moves only when the test says, by exactly as much.
+  const T0 = Date.parse('2026-03-01T08:00:00Z');
+  await page.clock.install({ time: T0 });
+  await page.clock.pauseAt(T0 + 1000);
   await page.goto('/');
   await working(page);
+  await page.clock.runFor(1000);
   await page.mouse.click(700, 600);
   await page.evaluate(() => ((window as unknown as { __mark: number }).__mark = 1));
   const marked = () => page.evaluate(() => (window as unknown as { __mark?: number }).__mark === 1);
-  // keep busy for longer than the limit
+  // keep busy for longer than the limit: a click a second for 10 s
   for (let i = 0; i < 10; i++) {
     await page.mouse.click(700, 600);
-    await page.waitForTimeout(1000);
+    await page.clock.runFor(1000);
   }
   expect(await marked()).toBe(true);
   expect(await page.evaluate(() => sessionStorage.getItem('removed') || '')).not.toContain('fa-session-v1');
-  // then leave it alone: the stored session is dropped and the page loads again
+  // then leave it alone: 7.8 s after the last click the session stays, at 8 s it is dropped and the
+  // page loads again
   expect(await page.evaluate(() => localStorage.getItem('fa-session-v1'))).toContain('refresh');
-  await page.waitForEvent('load', { timeout: 15_000 });
+  await page.clock.runFor(6800);
+  expect(await marked()).toBe(true);
+  const loaded = page.waitForEvent('load');
+  await page.clock.runFor(400);
+  await page.clock.resume();
+  await loaded;
   await working(page);
   expect(await marked()).toBe(false);
   expect(await page.evaluate(() => sessionStorage.getItem('removed') || '')).toContain('fa-session-v1;');

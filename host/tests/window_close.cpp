@@ -1,7 +1,7 @@
 // The window in a real WebKitGTK view (run on a virtual display by CTest): SIGTERM right after the
-// page stored a document still hands that document over before the window closes; a page that never
-// answers holds the close for the bound only; a download lands in the Downloads folder without
-// overwriting the file already there.
+// page stored a document still hands that document over before the window closes, by the close
+// itself; a page that never answers holds the close for the bound only; a download lands in the
+// Downloads folder without overwriting the file already there.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -101,15 +101,21 @@ int main(int argc, char** argv) {
   ::setenv("HOME", home.c_str(), 1);
   ::setenv("XDG_CONFIG_HOME", home.c_str(), 1);
 
-  // Stored 0 ms before the close: the 600 ms hand-over has not happened yet.
+  // Stored right before the close, in a page whose timers no longer run: the start-up script's
+  // 600 ms hand-over can never come, so the document reaches the host only through the close.
+  // (The store waits until the first hand-over, 1.5 s after the start, has found nothing.)
   Outcome late =
-      run("localStorage.setItem('fa-off-varno-eg-data', '{\"late\":1}');"
-          "fetch('/ready');",
+      run("setTimeout(() => {"
+          "  window.setTimeout = () => 0;"
+          "  localStorage.setItem('fa-off-varno-eg-data', '{\"late\":1}');"
+          "  fetch('/ready');"
+          "}, 1700);",
           profile, 47975);
   check(late.saved.size() == 1 && late.saved[0] == "{\"late\":1}",
-        "an edit stored right before SIGTERM is saved");
-  check(late.signalToSaveMs >= 0 && late.signalToSaveMs < 500,
-        "it is handed over at once, not after the debounce");
+        "an edit stored right before SIGTERM is saved by the close itself");
+  // Bounds are loose on purpose: the machine may be busy; what they show is which wait was taken.
+  check(late.signalToSaveMs >= 0 && late.signalToSaveMs < 4500,
+        "it is handed over before the close's bound for a page that never answers");
   check(!late.log.empty() && late.log.back() == "WINDOW-CLOSED", "WINDOW-CLOSED is logged");
 
   // A page whose save queue never finishes: the close waits for the bound, then goes on.
@@ -118,8 +124,9 @@ int main(int argc, char** argv) {
           "localStorage.setItem('fa-off-varno-eg-data', '{\"stuck\":1}');"
           "fetch('/ready');",
           profile, 47976);
-  check(stuck.signalToCloseMs > 4500 && stuck.signalToCloseMs < 8000,
-        "a page that never answers holds the close ~5 s");
+  // At least the 5 s bound; at most that plus whatever a loaded machine takes to close a window.
+  check(stuck.signalToCloseMs > 4500 && stuck.signalToCloseMs < 30000,
+        "a page that never answers holds the close for the 5 s bound, then goes on");
   check(!stuck.log.empty() && stuck.log.back() == "WINDOW-CLOSED", "and the window closes");
   std::printf("signal to save %.0f ms; stuck page closed after %.0f ms\n", late.signalToSaveMs,
               stuck.signalToCloseMs);

@@ -1,0 +1,64 @@
+// What the end-to-end tests share: a stored document seeded before the page starts, a section
+// (and sub-tab) opened the way a user opens it, and the document as the program saved it.
+import { expect, type Page } from '@playwright/test';
+
+/** The local backend's storage key of the factory's document (this edition's site "varno-eg"). */
+export const DOC_KEY = 'fa-off-varno-eg-data';
+
+/** How long a test waits for the save queue (a pause of 1.5 s, then the write) on a loaded machine. */
+export const SAVE_WAIT_MS = 15_000;
+
+/**
+ * Stores `doc` as the factory's document before the page's scripts run, once per browser tab: a
+ * reload keeps what the program saved since.
+ */
+export async function seed(page: Page, doc: object): Promise<void> {
+  await page.addInitScript(
+    ({ key, doc }) => {
+      if (!sessionStorage.getItem('seeded')) {
+        localStorage.setItem(key, JSON.stringify(doc));
+        sessionStorage.setItem('seeded', '1');
+      }
+    },
+    { key: DOC_KEY, doc },
+  );
+}
+
+/** Presses a section's tab in the main tab row ("العملاء", "الأصناف", ...). */
+export async function openSection(page: Page, section: string): Promise<void> {
+  await page.locator('.fa-tabrow .fa-tabs').getByText(section, { exact: true }).click();
+}
+
+/** Presses a sub-tab of the open section by its key ("new", "list", "qt", ...). */
+export async function openSubTab(page: Page, key: string): Promise<void> {
+  await page.locator(`.fa-subnav button[data-tab="${key}"]`).click();
+}
+
+/** Seeds `doc`, loads the start page and opens `section`, and its sub-tab `sub` when given. */
+export async function open(page: Page, doc: object, section?: string, sub?: string): Promise<void> {
+  await seed(page, doc);
+  await page.goto('/');
+  if (section) await openSection(page, section);
+  if (sub) await openSubTab(page, sub);
+}
+
+// The saved document is loosely typed on purpose: tests read whichever records they check.
+export type SavedDoc = Record<string, any>;
+
+/**
+ * The document as saved in local storage, once `ready` holds for it; without `ready`, as it is now.
+ * Waiting on `ready` (not on a pause) keeps a test right on a slow machine and quick on a fast one.
+ */
+export async function saved(page: Page, ready: (d: SavedDoc) => boolean = () => true): Promise<SavedDoc> {
+  let doc: SavedDoc = {};
+  await expect
+    .poll(
+      async () => {
+        doc = await page.evaluate((key) => JSON.parse(localStorage.getItem(key) || '{}'), DOC_KEY);
+        return ready(doc);
+      },
+      { timeout: SAVE_WAIT_MS },
+    )
+    .toBe(true);
+  return doc;
+}
