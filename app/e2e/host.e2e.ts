@@ -149,7 +149,7 @@ test.describe('start-up script', () => {
     expect(await handed(page)).toEqual([{ at: third + 600, text: '{"v":3}' }]);
     await page.clock.runFor(5000);
     expect(await handed(page)).toHaveLength(1);
-    await expect.poll(() => stateFile(s)).toBe('{"v":3}');
+    await expect.poll(() => stateFile(s), { timeout: 10_000 }).toBe('{"v":3}');
   });
 
   test('a write made before the binding exists is handed over within 400 ms of its appearing', async ({
@@ -188,7 +188,8 @@ test.describe('start-up script', () => {
     expect(big.refused).toBe(true);
     await expect.poll(() => calls.length, { timeout: 10_000 }).toBe(1);
     expect(calls[0].text.length).toBe(big.length);
-    expect(stateFile(s)).toBe(calls[0].text);
+    // the host rewrites state.json in the background after it has acknowledged the document
+    await expect.poll(() => stateFile(s), { timeout: 10_000 }).toBe(calls[0].text);
   });
 
   test('__kestClose flushes the page, hands the document over at once and says how it went', async ({
@@ -221,7 +222,7 @@ test.describe('start-up script', () => {
     expect(await texts()).toEqual(['{"closing":1}', '{"closing":2}', '{"closing":3}']);
     await page.clock.runFor(5000); // the cancelled debounce hands nothing over again
     expect(await texts()).toHaveLength(3);
-    expect(stateFile(s)).toBe('{"closing":3}');
+    await expect.poll(() => stateFile(s), { timeout: 10_000 }).toBe('{"closing":3}');
   });
 
   test('__kestClose without a binding fails', async ({ page }) => {
@@ -258,7 +259,7 @@ test.describe('start document', () => {
     expect(seen.broken).toBeUndefined();
     await expect.poll(() => calls.length, { timeout: 10_000 }).toBe(1);
     expect(calls[0].text).toBe(DOC);
-    expect(stateFile(s)).toBe(DOC);
+    await expect.poll(() => stateFile(s), { timeout: 10_000 }).toBe(DOC);
   });
 
   test('never replaces a document local storage already holds', async ({ page }) => {
