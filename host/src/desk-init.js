@@ -48,7 +48,8 @@
     w.__faDeskDoc = startText;
   } catch (e) {}
 
-  // Restore: a value already in local storage always wins over the start document.
+  // Restore: a value already in local storage always wins over the start document. The text is not
+  // kept here (the page's hook lets it go once the local backend has taken it).
   startText.then(function (doc) {
     try {
       if (doc !== null && doc.length <= FITS) {
@@ -57,6 +58,7 @@
       }
     } catch (e) {}
   });
+  startText = null;
 
   var last = null; // the text last handed to the host
   var timer = 0;

@@ -50,6 +50,14 @@ interface BootWindow {
     deskPut: (text) => w.__faDeskPut?.(text),
     deskPutDoc: (doc) => (w.__faDeskPutDoc ? w.__faDeskPutDoc(doc) : w.__faDeskPut?.(JSON.stringify(doc))),
     deskBase: (doc) => w.__faDeskBase?.(doc),
+    // A start document of tens of megabytes stays in memory as long as the page's promise of it does.
+    deskTaken: () => {
+      try {
+        w.__faDeskDoc = null;
+      } catch {
+        /* kept */
+      }
+    },
     getSync: (url) => {
       const x = new XMLHttpRequest();
       x.open('GET', url, false);

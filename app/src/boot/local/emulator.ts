@@ -28,6 +28,8 @@ export interface EmulatorEnv {
   deskPut?: ((text: string) => void) | null;
   /** hands a document object to the host, which takes what changed since the last one */
   deskPutDoc?: ((doc: object) => void) | null;
+  /** called once the start document is taken: the surroundings drop their reference to its text */
+  deskTaken?: (() => void) | null;
   /** tells the host mirror the parsed start document: the host holds exactly this */
   deskBase?: ((doc: object) => void) | null;
   /** a synchronous GET for the first-run seed: status and text */
@@ -224,6 +226,13 @@ export function createEmulator(env: EmulatorEnv) {
   }
 
   const onlineFirst = !localOnly && !cfg.seed && docText === null && !env.deskDoc;
+  // The start text is held once, here, and only until it is parsed: the surroundings let it go.
+  try {
+    env.deskDoc = null;
+    env.deskTaken?.();
+  } catch {
+    /* a read-only surrounding */
+  }
 
   if (!onlineFirst) {
     let session: { refresh?: unknown } | null = null;
