@@ -163,11 +163,22 @@ test('the print settings are kept on the device', async ({ page }) => {
   await expect(page.locator('.fa-prset').nth(1)).toHaveValue('landscape');
 });
 
+test('an empty document is not backed up and no backup is asked for', async ({ page }) => {
+  const names: string[] = [];
+  page.on('download', (d) => names.push(d.suggestedFilename()));
+  await page.goto('/');
+  await working(page);
+  await page.waitForTimeout(1500);
+  expect(names).toEqual([]);
+  await expect(page.locator('.bk-bar')).toHaveCount(0);
+});
+
 test('a first ready screen without backups downloads one, and a reload the same day does not', async ({
   page,
 }) => {
   const names: string[] = [];
   page.on('download', (d) => names.push(d.suggestedFilename()));
+  await prepare(page, { doc: { customers: [{ id: 1, name: 'حسن', code: 1 }], next: 2 } });
   await page.goto('/');
   await working(page);
   await expect(page.locator('.bk-bar.bk-ok')).toHaveText(
@@ -195,7 +206,9 @@ test('with the automatic backup off a due backup is offered, not downloaded', as
   const names: string[] = [];
   page.on('download', (d) => names.push(d.suggestedFilename()));
   const old = new Date(Date.now() - 9 * 86_400_000 - 3_600_000).toISOString();
-  await prepare(page, { doc: { bk: { auto: false, days: 7, last: old } } });
+  await prepare(page, {
+    doc: { bk: { auto: false, days: 7, last: old }, customers: [{ id: 1, name: 'حسن', code: 1 }], next: 2 },
+  });
   await page.goto('/');
   await working(page);
   const bar = page.locator('.bk-bar');

@@ -1,5 +1,15 @@
 import { describe, expect, it } from 'vitest';
-import { displayCode, emptyDoc, loadDoc, nextCustomerCode, takeId, takeIds, type Doc, type Rec } from './doc';
+import {
+  displayCode,
+  emptyDoc,
+  isEmptyDoc,
+  loadDoc,
+  nextCustomerCode,
+  takeId,
+  takeIds,
+  type Doc,
+  type Rec,
+} from './doc';
 
 const withNext = (next: unknown): Doc => ({ ...emptyDoc(), next: next as number });
 
@@ -30,6 +40,22 @@ describe('takeIds', () => {
 });
 
 const cust = (code?: unknown): Rec => (code === undefined ? { id: 1 } : { id: 1, code });
+
+describe('an empty document', () => {
+  it.each([
+    ['a new document', {}, true],
+    [
+      'settings, counter and handler names only',
+      { next: 40, bk: { days: 3 }, whos: ['محمد'], stn: { n: 'x' } },
+      true,
+    ],
+    ['one item type', { types: [{ id: 1, name: 'فوم' }] }, false],
+    ['one customer', { customers: [{ id: 1, name: 'حسن' }] }, false],
+    ['a record in a list the envelope does not name', { employees: [{ id: 3 }] }, false],
+  ])('%s: %s', (_n, patch, empty) => {
+    expect(isEmptyDoc({ ...emptyDoc(), ...patch } as Doc)).toBe(empty);
+  });
+});
 
 describe('loadDoc', () => {
   it.each([

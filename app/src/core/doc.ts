@@ -39,6 +39,14 @@ export function emptyDoc(): Doc {
   };
 }
 
+/**
+ * A document with nothing entered yet: no list of the document holds a record (settings, the
+ * counter and lists of plain names such as the cash handlers do not count).
+ */
+export function isEmptyDoc(doc: Doc): boolean {
+  return !Object.values(doc).some((v) => Array.isArray(v) && v.some((x) => x && typeof x === 'object'));
+}
+
 /** A collection of the document, read as an empty list when missing or not a list. */
 export function coll<T = Rec>(doc: Doc, key: string): T[] {
   const v = doc[key];

@@ -2,7 +2,7 @@
 // records the moment; with the automatic download off, a bar offers the download instead.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { backupCheck, backupFileName, markBackup } from '../../core/shell';
-import type { Doc, Edit } from '../../core/doc';
+import { isEmptyDoc, type Doc, type Edit } from '../../core/doc';
 import { downloadFile } from './download';
 import { TEXT } from './texts';
 
@@ -26,17 +26,19 @@ export function BackupNotice({ doc, up, active }: { doc: Doc; up: (e: Edit) => v
   const [notice, setNotice] = useState('');
   const timer = useRef<ReturnType<typeof setTimeout>>();
   const check = backupCheck(doc.bk, Date.now());
+  // a document with nothing in it has nothing to keep: no download, no reminder
+  const due = check.due && !isEmptyDoc(doc);
   useEffect(() => () => clearTimeout(timer.current), []);
   useEffect(() => {
-    if (!active || !check.due || !check.auto || ranThisPage) return;
+    if (!active || !due || !check.auto || ranThisPage) return;
     ranThisPage = true;
     const name = takeBackup(doc, up);
     if (!name) return;
     setNotice(TEXT.backupDone + name);
     timer.current = setTimeout(() => setNotice(''), 9000);
-  }, [active, check.due, check.auto]);
+  }, [active, due, check.auto]);
   if (notice) return <div class="bk-bar bk-ok no-print">{notice}</div>;
-  if (!active || !check.due || check.auto) return null;
+  if (!active || !due || check.auto) return null;
   return (
     <div class="bk-bar no-print">
       <span>{check.days === null ? TEXT.backupNever : TEXT.backupAgo(check.days)}</span>
