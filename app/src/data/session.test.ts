@@ -266,6 +266,42 @@ describe('the save queue', () => {
     expect(s.getState()).toMatchObject({ msg: '', version: 6 });
   });
 
+  it('a local backend that takes the document object gets the object itself, with the same version check', async () => {
+    const { b, fetch } = fakeBackend({ doc: { customers: [], next: 1 } });
+    const storage = memoryStorage();
+    storage.setItem('fa-session-v1', JSON.stringify({ access: 'old', refresh: 'r', exp: 0 }));
+    const taken: { doc: Doc; expected: number }[] = [];
+    const s = createSession({
+      fetch,
+      storage,
+      sessionStorage: memoryStorage(),
+      now: () => Date.now(),
+      online: () => true,
+      visible: () => true,
+      saveLocal: (doc, expected) => {
+        taken.push({ doc, expected });
+        if (taken.length === 1) {
+          // Someone else saved just before: this attempt meets a conflict.
+          b.doc = { customers: [{ id: 1, name: 'غيري' }], next: 2 };
+          b.version = 5;
+        }
+        if (expected !== b.version) return null;
+        b.doc = doc;
+        b.version += 1;
+        return b.version;
+      },
+    });
+    await s.resume();
+    s.up(addCustomer('أ'));
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(patches(b)).toHaveLength(0); // nothing went over the wire
+    expect(taken.map((t) => t.expected)).toEqual([1, 5]);
+    expect(taken[1].doc).toBe(b.doc); // the object, not a copy of its text
+    expect(b.doc).toMatchObject({ customers: [{ name: 'غيري' }, { id: 2, name: 'أ' }], next: 3 });
+    expect(s.getState()).toMatchObject({ msg: '', version: 6 });
+    expect(s.data()).toBe(b.doc);
+  });
+
   it('the seventh conflict in a row shows its message and drops the queue', async () => {
     const { s, b } = await start();
     b.plan = Array(7).fill('empty');
