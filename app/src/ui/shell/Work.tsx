@@ -7,6 +7,7 @@ import { switchFactory, up, type StoreState } from '../../data/store';
 import { SECTIONS, type SectionProps } from '../sections';
 import { BackupNotice } from './Backup';
 import { Banners } from './Banners';
+import { StartCard } from './StartCard';
 import { LogoutDialog } from './LogoutDialog';
 import { SLOTS } from './slots';
 import { TEXT } from './texts';
@@ -78,6 +79,18 @@ export function Work({ s, doc, build }: { s: StoreState; doc: Doc; build: string
       ) : (
         <>
           <BackupNotice doc={doc} up={up} active={s.role === 'owner' && s.status === 'ready'} />
+          <StartCard
+            doc={doc}
+            tabs={tabs}
+            open={(key) =>
+              setIndex(
+                Math.max(
+                  0,
+                  tabs.findIndex((t) => t.key === key),
+                ),
+              )
+            }
+          />
           <div class="fa-secarea">{s.role === 'viewer' ? <div class="fa-ro">{area}</div> : area}</div>
         </>
       )}

@@ -35,6 +35,12 @@ export const TEXT = {
   // working screen
   switching: 'جاري تحميل المصنع...',
   sectionSoon: 'القسم ده هيتفعل قريب.',
+  start: {
+    title: 'ابدأ من هنا',
+    types: { text: 'سجّل الأصناف وأسعارها', go: 'الأصناف' },
+    customers: { text: 'ضيف عملاءك', go: 'العملاء' },
+    invoice: { text: 'اكتب أول فاتورة من تاب «فاتورة جديدة» في العملاء', go: 'العملاء' },
+  },
 
   // correction notices
   fixesHead: 'تم تصحيح مبلغ فاتورة نقدي في الخزنة (بعد الخصم):',
