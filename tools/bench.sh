@@ -60,3 +60,6 @@ for n in ${BENCH_SIZES:-10000 40000 80000}; do
 done
 echo "page: invoice editor on the generated large document"
 node tools/bench-editor.mjs --seed 1 --size large
+
+echo "page: cash tab on the generated large document (budget 100 ms each)"
+node tools/bench-cash.mjs --seed 1 --size large

@@ -9,6 +9,7 @@ import {
   formOf,
   NO_CASH_FILTER,
   saveCash,
+  spacedAmount,
   type CashFilter,
   type CashForm,
 } from './cashbook';
@@ -340,4 +341,17 @@ describe('opening the form', () => {
   ])('%s', (_, whos, r, who) =>
     expect(formOf(r ? (r.kind as 'in') : 'in', whos, '2026-03-05', r).pay.who).toBe(who),
   );
+});
+
+describe('the amount in the search text', () => {
+  it.each<[number, string]>([
+    [0, '0'],
+    [999, '999'],
+    [1000, '1 000'],
+    [1200, '1 200'],
+    [999999, '999 999'],
+    [1000000, '1 000 000'],
+    [1234.5, '1 234.5'],
+    [0.125, '0.13'],
+  ])('%s as %j', (n, t) => expect(spacedAmount(n)).toBe(t));
 });

@@ -30,8 +30,10 @@ export interface Move {
   by: string;
   /** running balance after this movement, over all movements */
   bal: number;
-  /** the search text: text, date, amount and formatted amount, normalised */
-  hay: string;
+  /** the text in parts, as built (names, numbers and notes apart) */
+  parts: string[];
+  /** the search text (text, date, amount and formatted amount, normalised): made at the first search */
+  hay?: string;
 }
 
 export const CASH_TEXT = {
@@ -73,40 +75,72 @@ const idOf = (v: unknown): number | null => {
   return Number.isFinite(n) ? n : null;
 };
 
-const noteTail = (note: unknown): string => {
+const noteTail = (note: unknown): string[] => {
   const n = str(note).trim();
-  return n ? ' - ' + n : '';
+  return n ? [' - ', n] : [];
 };
 
-/** The text of a cash-book row as the list shows it. */
+/** The text of a cash-book row as the list shows it, in parts (joined, they are the text). */
 export function cashRowText(
   r: Rec,
   names: { cust: Map<number, string>; supp: Map<number, string>; emp: Map<number, string> },
-): string {
+): string[] {
   if (r.kind === 'in') {
     const cid = idOf(r.custId);
     const who = (cid !== null ? names.cust.get(cid) : undefined) ?? str(r.from);
-    return CASH_TEXT.in + who + noteTail(r.note);
+    return [CASH_TEXT.in, who, ...noteTail(r.note)];
   }
   const cat = str(r.cat);
-  let body: string;
+  let body: string[];
   if (cat === CAT_SUPPLIER) {
     const sid = idOf(r.suppId);
-    body = CASH_TEXT.payout + ((sid !== null ? names.supp.get(sid) : undefined) ?? '');
+    body = [CASH_TEXT.payout, (sid !== null ? names.supp.get(sid) : undefined) ?? ''];
   } else {
     const eid = idOf(r.empId);
     const prefix =
       cat === CAT_ADVANCE ? CASH_TEXT.advance : cat === CAT_SALARY && eid !== null ? CASH_TEXT.salary : '';
     // a row without a category counts as "other", as the income statement reads it
-    body = prefix + (eid !== null ? (names.emp.get(eid) ?? '') : cat || CAT_OTHER);
+    body = [prefix, eid !== null ? (names.emp.get(eid) ?? '') : cat || CAT_OTHER];
   }
-  return CASH_TEXT.out + body + noteTail(r.note);
+  return [CASH_TEXT.out, ...body, ...noteTail(r.note)];
 }
 
-function move(src: Source, r: Rec, value: number, text: string): Move {
+/**
+ * An amount as the list shows it (`fmtNum`), with blanks for the thousands separators: "1 200.5".
+ * Whole amounts below a million, most of a long list, skip the general formatter.
+ */
+export function spacedAmount(abs: number): string {
+  if (Number.isInteger(abs) && abs >= 0 && abs < 1e6)
+    return abs < 1000
+      ? String(abs)
+      : String(Math.floor(abs / 1000)) + ' ' + String(abs % 1000).padStart(3, '0');
+  return fmtNum(abs).replace(/,/g, ' ');
+}
+
+/** searchForm of text parts, each distinct part worked out once per list (names and labels repeat). */
+let partForm = new Map<string, string>();
+
+/** The search text of a movement, made once. */
+function hayOf(m: Move): string {
+  if (m.hay !== undefined) return m.hay;
+  let t = '';
+  for (const p of m.parts) {
+    let f = partForm.get(p);
+    if (f === undefined) {
+      f = searchForm(p);
+      partForm.set(p, f);
+    }
+    t += f;
+  }
+  const abs = Math.abs(m.value);
+  m.hay = t + ' ' + m.date + ' ' + String(abs) + ' ' + spacedAmount(abs);
+  return m.hay;
+}
+
+function move(src: Source, r: Rec, value: number, parts: string[]): Move {
+  const text = parts.join('');
   const p = readPay(r);
   const date = str(r.date);
-  const abs = Math.abs(value);
   return {
     key: src + r.id,
     src,
@@ -120,7 +154,7 @@ function move(src: Source, r: Rec, value: number, text: string): Move {
     due: p.due,
     by: str(r.by),
     bal: 0,
-    hay: searchForm(text + ' ' + date + ' ' + String(abs) + ' ' + fmtNum(abs).replace(/,/g, ' ')),
+    parts,
   };
 }
 
@@ -146,6 +180,7 @@ export function cashMoves(doc: Doc): Move[] {
     supp: nameMap(coll(doc, 'suppliers')),
     emp: nameMap(coll(doc, 'employees')),
   };
+  partForm = new Map();
   const invs = coll(doc, 'invoices');
   const invNo = new Map<number, string>();
   const out: Move[] = [];
@@ -153,12 +188,12 @@ export function cashMoves(doc: Doc): Move[] {
     if (!inv || typeof inv.id !== 'number') continue;
     invNo.set(inv.id, str(inv.no));
     const down = num(inv.down);
-    if (down > 0) out.push(move('d', inv, down, CASH_TEXT.down + invTabName(doc, inv) + ' ' + str(inv.no)));
+    if (down > 0) out.push(move('d', inv, down, [CASH_TEXT.down, invTabName(doc, inv), ' ' + str(inv.no)]));
   }
   for (const r of coll(doc, 'receipts')) {
     if (!r || typeof r.id !== 'number') continue;
     const inv = idOf(r.invId);
-    out.push(move('r', r, num(r.amount), CASH_TEXT.receipt + ((inv !== null && invNo.get(inv)) || '')));
+    out.push(move('r', r, num(r.amount), [CASH_TEXT.receipt, (inv !== null && invNo.get(inv)) || '']));
   }
   const suppName = (v: unknown) => {
     const id = idOf(v);
@@ -167,11 +202,11 @@ export function cashMoves(doc: Doc): Move[] {
   for (const p of coll(doc, 'purchases')) {
     if (!p || typeof p.id !== 'number') continue;
     const paid = num(p.paid);
-    if (paid > 0) out.push(move('u', p, -paid, CASH_TEXT.paidOnReceipt + suppName(p.suppId)));
+    if (paid > 0) out.push(move('u', p, -paid, [CASH_TEXT.paidOnReceipt, suppName(p.suppId)]));
   }
   for (const p of coll(doc, 'payouts')) {
     if (!p || typeof p.id !== 'number') continue;
-    out.push(move('p', p, -num(p.amount), CASH_TEXT.payout + suppName(p.suppId)));
+    out.push(move('p', p, -num(p.amount), [CASH_TEXT.payout, suppName(p.suppId)]));
   }
   for (const c of coll(doc, 'cashbook')) {
     if (!c || typeof c.id !== 'number') continue;
@@ -266,7 +301,7 @@ export function filterMoves(moves: Move[], f: CashFilter): CashView {
     if (f.to && m.date > f.to) continue;
     if (f.pm !== 'all' && m.pm !== f.pm) continue;
     if (f.who && m.who !== f.who) continue;
-    if (q && !m.hay.includes(q)) continue;
+    if (q && !hayOf(m).includes(q)) continue;
     rows.push(m);
     if (m.value > 0) received += m.value;
     else paid -= m.value;

@@ -88,10 +88,22 @@ export function nameForm(text: string): string {
  * ASCII digits; lower case. A query typed with a final "ه" then finds "فاتورة".
  */
 export function searchForm(text: string): string {
-  return normDigits(text)
-    .replace(/[\u064b-\u065f\u0670]/g, '')
-    .replace(/[\u0622\u0623\u0625]/g, '\u0627')
-    .replace(/\u0649/g, '\u064a')
-    .replace(/\u0629/g, '\u0647')
-    .toLowerCase();
+  // one pass, and none for text that has nothing to change (most of a long list)
+  if (!SEARCH_CHANGES.test(text)) return text;
+  return text.replace(SEARCH_CHARS, (c) => {
+    const code = c.charCodeAt(0);
+    if (code >= 0x0660 && code <= 0x0669) return String(code - 0x0660);
+    if (code >= 0x06f0 && code <= 0x06f9) return String(code - 0x06f0);
+    if (code === 0x0622 || code === 0x0623 || code === 0x0625) return '\u0627';
+    if (code === 0x0649) return '\u064a';
+    if (code === 0x0629) return '\u0647';
+    if (code >= 0x41 && code <= 0x5a) return String.fromCharCode(code + 32);
+    if ((code >= 0x064b && code <= 0x065f) || code === 0x0670) return '';
+    return c.toLowerCase();
+  });
 }
+
+const SEARCH_CHARS =
+  /[\u064b-\u065f\u0670\u0622\u0623\u0625\u0649\u0629\u0660-\u0669\u06f0-\u06f9A-Z\u00c0-\u024f]/g;
+const SEARCH_CHANGES =
+  /[\u064b-\u065f\u0670\u0622\u0623\u0625\u0649\u0629\u0660-\u0669\u06f0-\u06f9A-Z\u00c0-\u024f]/;

@@ -5,6 +5,7 @@ import { Settings } from './settings/Settings';
 import { ItemsSection } from './items/ItemsSection';
 import { Customers } from './customers/Customers';
 import { Suppliers } from './suppliers/Suppliers';
+import { CashSection } from './cash/CashSection';
 
 export interface SectionProps {
   doc: Doc;
@@ -19,4 +20,5 @@ export const SECTIONS: Partial<Record<string, ComponentType<SectionProps>>> = {
   items: ItemsSection,
   customers: Customers,
   suppliers: Suppliers,
+  cash: CashSection,
 };

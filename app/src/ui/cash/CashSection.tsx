@@ -1,0 +1,285 @@
+// The cash tab: the box now by method and handler, the entry forms, and the filtered list of every
+// money movement with its running balance. The list is paged: the page holds at most PAGE rows while
+// the figures above it cover every matching movement.
+import { useMemo, useState } from 'preact/hooks';
+import {
+  cashBox,
+  cashMoves,
+  deleteCash,
+  filterMoves,
+  NO_CASH_FILTER,
+  type CashFilter,
+  type Kind,
+  type Move,
+} from '../../core/cashbook';
+import { localDay } from '../../core/dates';
+import { coll, type Rec } from '../../core/doc';
+import { fmtNum } from '../../core/money';
+import { METHODS, methodLabel, whosOf, type Method } from '../../core/payment';
+import { ConfirmButton } from '../common/ConfirmButton';
+import type { SectionProps } from '../sections';
+import { CashEntry } from './CashEntry';
+import { CT } from './texts';
+import './cash.css';
+
+export const PAGE = 100;
+
+/** What the form is open on: a new entry of a kind, or a cash-book row. */
+type Open = { kind: Kind; id?: number } | null;
+
+const sign = (v: number) => (v < 0 ? 'neg' : '');
+const cell = (v: number) => (v < -0.004 ? 'neg' : Math.abs(v) < 0.005 ? 'zero' : '');
+
+function BoxTable({ moves, whos }: { moves: Move[]; whos: string[] }) {
+  const box = useMemo(() => cashBox(moves, whos), [moves, whos.join('\n')]);
+  return (
+    <table class="fa-whot">
+      <thead>
+        <tr>
+          <th colSpan={2}>{CT.boxHead}</th>
+          {METHODS.map((m) => (
+            <th key={m.pm || 'cash'}>{m.label}</th>
+          ))}
+        </tr>
+      </thead>
+      <tbody>
+        <tr class="fa-whot-all">
+          <td colSpan={2} class={'fa-money ' + sign(box.total)}>
+            {fmtNum(box.total)}
+          </td>
+          {METHODS.map((m) => (
+            <td key={m.pm || 'cash'} class={'fa-money ' + sign(box.byMethod[m.pm])}>
+              {fmtNum(box.byMethod[m.pm])}
+            </td>
+          ))}
+        </tr>
+        {box.handlers.map((h) => (
+          <tr key={h.name}>
+            <th>{h.name}</th>
+            <td class={'fa-money ' + cell(h.total)}>{fmtNum(h.total)}</td>
+            {METHODS.map((m) => (
+              <td key={m.pm || 'cash'} class={'fa-money ' + cell(h.byMethod[m.pm])}>
+                {fmtNum(h.byMethod[m.pm])}
+              </td>
+            ))}
+          </tr>
+        ))}
+      </tbody>
+    </table>
+  );
+}
+
+function hint(m: Move): string {
+  return [
+    m.pm ? methodLabel(m.pm) : '',
+    m.who ? CT.who + m.who : '',
+    m.chq ? CT.chq + m.chq : '',
+    m.due ? CT.due + m.due : '',
+  ]
+    .filter(Boolean)
+    .join(CT.sep);
+}
+
+function MoveRow({ m, edit, del }: { m: Move; edit?: () => void; del?: () => void }) {
+  return (
+    <div class={'fa-cmove ' + (m.value < 0 ? 'out' : 'in')} title={hint(m)} data-key={m.key}>
+      <bdi class="fa-cmove-amt fa-money">{(m.value < 0 ? '-' : '+') + fmtNum(Math.abs(m.value))}</bdi>
+      <div class="fa-cmove-body">
+        <div class="fa-cmove-text">{m.text}</div>
+        <div class="fa-cmove-sub">
+          <bdi dir="ltr">{m.date.slice(-5)}</bdi>
+          {m.pm ? CT.sep + methodLabel(m.pm) : ''}
+          {m.who ? CT.sep + m.who : ''}
+          {m.by ? CT.byMark + m.by : ''}
+        </div>
+      </div>
+      {edit && (
+        <button type="button" class="fa-btn fa-ghost fa-small fa-cmove-edit" onClick={edit}>
+          {CT.edit}
+        </button>
+      )}
+      {del && (
+        <ConfirmButton
+          label={CT.del}
+          ask={CT.delAsk}
+          class="fa-btn fa-danger fa-small fa-cmove-del"
+          onConfirm={del}
+        />
+      )}
+      <div class="fa-cmove-bal">
+        <span>{CT.now}</span>
+        <bdi class={'fa-money ' + sign(m.bal)}>{fmtNum(m.bal)}</bdi>
+      </div>
+    </div>
+  );
+}
+
+export function CashSection({ doc, up }: SectionProps) {
+  const [open, setOpen] = useState<Open>(null);
+  const [filter, setFilter] = useState<CashFilter>(NO_CASH_FILTER);
+  const [page, setPage] = useState(0);
+  const moves = cashMoves(doc);
+  const whos = whosOf(doc);
+  const view = useMemo(() => filterMoves(moves, filter), [moves, filter]);
+  const cashRows = coll(doc, 'cashbook');
+  const rowsById = useMemo(() => new Map(cashRows.map((r) => [r.id, r] as [number, Rec])), [cashRows]);
+  const today = localDay(new Date());
+  const setF = (patch: Partial<CashFilter>) => {
+    setFilter({ ...filter, ...patch });
+    setPage(0);
+  };
+  const toggle = (kind: Kind) =>
+    setOpen(open && open.id === undefined && open.kind === kind ? null : { kind });
+  const pages = Math.max(1, Math.ceil(view.rows.length / PAGE));
+  const p = Math.min(page, pages - 1);
+  const shown = view.rows.slice(p * PAGE, p * PAGE + PAGE);
+  const narrowed = filter.q.trim() !== '' || filter.pm !== 'all' || filter.who !== '';
+  const dated = filter.from !== '' || filter.to !== '';
+  const editRow = open?.id !== undefined ? rowsById.get(open.id) : undefined;
+  return (
+    <div class="fa-parties fa-cash">
+      <BoxTable moves={moves} whos={whos} />
+      <div class="fa-cash-add no-print">
+        <button
+          type="button"
+          class={'fa-btn fa-c-addin' + (open?.kind === 'in' && open.id === undefined ? ' fa-primary' : '')}
+          onClick={() => toggle('in')}
+        >
+          {CT.addIn}
+        </button>
+        <button
+          type="button"
+          class={'fa-btn fa-c-addout' + (open?.kind === 'out' && open.id === undefined ? ' fa-primary' : '')}
+          onClick={() => toggle('out')}
+        >
+          {CT.addOut}
+        </button>
+      </div>
+      {open && (open.id === undefined || editRow) && (
+        <CashEntry
+          key={open.kind + (open.id ?? 'new')}
+          doc={doc}
+          up={up}
+          kind={open.kind}
+          row={editRow}
+          today={today}
+          close={() => setOpen(null)}
+        />
+      )}
+      <div class="fa-cash-filters no-print">
+        <input
+          class="fa-in fa-c-q"
+          placeholder={CT.search}
+          value={filter.q}
+          onInput={(e) => setF({ q: e.currentTarget.value })}
+        />
+        <select
+          class="fa-in fa-c-pm"
+          value={filter.pm === 'all' ? 'all' : filter.pm || 'cash'}
+          onChange={(e) => {
+            const v = e.currentTarget.value;
+            setF({ pm: v === 'all' ? 'all' : v === 'cash' ? '' : (v as Method) });
+          }}
+        >
+          <option value="all">{CT.allMethods}</option>
+          {METHODS.map((m) => (
+            <option key={m.pm || 'cash'} value={m.pm || 'cash'}>
+              {m.label}
+            </option>
+          ))}
+        </select>
+        <input
+          type="date"
+          class="fa-in fa-c-from"
+          title={CT.from}
+          value={filter.from}
+          onInput={(e) => setF({ from: e.currentTarget.value })}
+        />
+        <input
+          type="date"
+          class="fa-in fa-c-to"
+          title={CT.to}
+          value={filter.to}
+          onInput={(e) => setF({ to: e.currentTarget.value })}
+        />
+        <select
+          class="fa-in fa-c-who"
+          value={filter.who}
+          onChange={(e) => setF({ who: e.currentTarget.value })}
+        >
+          <option value="">{CT.allWhos}</option>
+          {whos.map((w) => (
+            <option key={w} value={w}>
+              {w}
+            </option>
+          ))}
+        </select>
+      </div>
+      {narrowed && (
+        <div class="fa-cash-match">
+          {view.rows.length + CT.matching}
+          <bdi class="fa-money">{fmtNum(view.received)}</bdi>
+          {CT.matchingPaid}
+          <bdi class="fa-money">{fmtNum(view.paid)}</bdi>
+        </div>
+      )}
+      {dated && (
+        <div class="fa-cash-period">
+          <span>
+            {CT.before} <bdi class={'fa-money ' + sign(view.before)}>{fmtNum(view.before)}</bdi>
+          </span>
+          <span>
+            {CT.received} <bdi class="fa-money pos">{'+' + fmtNum(view.received)}</bdi>
+          </span>
+          <span>
+            {CT.paid} <bdi class="fa-money neg">{'-' + fmtNum(view.paid)}</bdi>
+          </span>
+          <button
+            type="button"
+            class="fa-link fa-c-clear"
+            onClick={() => {
+              setFilter(NO_CASH_FILTER);
+              setPage(0);
+            }}
+          >
+            {CT.clear}
+          </button>
+        </div>
+      )}
+      <div class="fa-cash-list">
+        {shown.length === 0 ? (
+          <div class="fa-cash-none">{CT.none}</div>
+        ) : (
+          shown.map((m) => (
+            <MoveRow
+              key={m.key}
+              m={m}
+              edit={
+                m.src === 'c'
+                  ? () => setOpen({ kind: rowsById.get(m.id)?.kind === 'in' ? 'in' : 'out', id: m.id })
+                  : undefined
+              }
+              del={m.src === 'c' ? () => up(deleteCash(m.id)) : undefined}
+            />
+          ))
+        )}
+      </div>
+      {pages > 1 && (
+        <div class="fa-cash-pager no-print">
+          <button type="button" class="fa-btn fa-ghost" disabled={p === 0} onClick={() => setPage(p - 1)}>
+            {CT.prev}
+          </button>
+          <span>{CT.page(p * PAGE + 1, p * PAGE + shown.length, view.rows.length)}</span>
+          <button
+            type="button"
+            class="fa-btn fa-ghost"
+            disabled={p >= pages - 1}
+            onClick={() => setPage(p + 1)}
+          >
+            {CT.next}
+          </button>
+        </div>
+      )}
+    </div>
+  );
+}
