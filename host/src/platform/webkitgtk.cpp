@@ -414,6 +414,11 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
   g_object_unref(data);
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+  // The page speaks Egyptian Arabic whatever the desktop's language: date and number boxes of the
+  // view follow the view's language (day/month/year like the rest of the program), while the GTK
+  // dialogs (print, files) keep following the system's language.
+  const gchar* languages[] = {"ar-EG", "ar", nullptr};
+  webkit_web_context_set_preferred_languages(context, languages);
   g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), &w);
 
   WebKitUserContentManager* content = webkit_user_content_manager_new();
