@@ -83,20 +83,31 @@ try {
     `${opt.size} document: ${doc.invoices.length} invoices, ${doc.receipts.length} receipts, ${doc.cashbook.length} cash-book rows`,
   );
   // open the tab: from the press to the next painted frame with the box and the list drawn
-  const openMs = await page.evaluate(async () => {
-    const tab = [...document.querySelectorAll(".fa-tabrow .fa-tabs button")].find(
-      (b) => b.textContent === "الخزنة",
-    );
-    const t0 = performance.now();
-    tab.click();
-    while (!document.querySelector(".fa-cmove"))
-      await new Promise((r) => setTimeout(r, 0));
-    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-    return performance.now() - t0;
-  });
-  console.log(`open the cash tab: ${openMs.toFixed(1)} ms (budget 100 ms)`);
+  const openTab = () =>
+    page.evaluate(async () => {
+      const press = (label) =>
+        [...document.querySelectorAll(".fa-tabrow .fa-tabs button")]
+          .find((b) => b.textContent === label)
+          .click();
+      press("العملاء");
+      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      const t0 = performance.now();
+      press("الخزنة");
+      while (!document.querySelector(".fa-cmove"))
+        await new Promise((r) => setTimeout(r, 0));
+      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+      return performance.now() - t0;
+    });
+  const first = await openTab();
+  const again = await openTab();
+  console.log(
+    `open the cash tab: first ${first.toFixed(1)} ms (the list built), again ${again.toFixed(1)} ms (budget 100 ms)`,
+  );
   const rows = await page.locator(".fa-cmove").count();
   console.log(`rows in the page: ${rows}`);
+  // a user's first keystroke comes a moment after the tab shows; meanwhile the page makes the search
+  // texts in idle slices
+  await page.waitForTimeout(1500);
   console.log(
     `search box, one keystroke: ${await typing(page, ".fa-c-q", ["ف", "فا", "فات", "فاتو", "فاتور", "فاتوره", "فاتور", "1", "12", "120", "1200", ""])} (budget 100 ms)`,
   );

@@ -137,6 +137,16 @@ function hayOf(m: Move): string {
   return m.hay;
 }
 
+/**
+ * Makes the search texts of `count` movements from index `from` ahead of the first search (the
+ * screen calls it in slices while idle); the index to go on from, `moves.length` when done.
+ */
+export function warmSearch(moves: Move[], from: number, count: number): number {
+  const end = Math.min(moves.length, from + count);
+  for (let i = from; i < end; i++) hayOf(moves[i]);
+  return end;
+}
+
 function move(src: Source, r: Rec, value: number, parts: string[]): Move {
   const text = parts.join('');
   const p = readPay(r);

@@ -1,7 +1,7 @@
 // The cash tab: the box now by method and handler, the entry forms, and the filtered list of every
 // money movement with its running balance. The list is paged: the page holds at most PAGE rows while
 // the figures above it cover every matching movement.
-import { useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useState } from 'preact/hooks';
 import {
   cashBox,
   cashMoves,
@@ -11,6 +11,7 @@ import {
   type CashFilter,
   type Kind,
   type Move,
+  warmSearch,
 } from '../../core/cashbook';
 import { localDay } from '../../core/dates';
 import { coll, type Rec } from '../../core/doc';
@@ -121,6 +122,17 @@ export function CashSection({ doc, up }: SectionProps) {
   const moves = cashMoves(doc);
   const whos = whosOf(doc);
   const view = useMemo(() => filterMoves(moves, filter), [moves, filter]);
+  // the search texts are made in small slices while the page is idle, so the first keystroke is quick
+  useEffect(() => {
+    let at = 0;
+    let timer = 0;
+    const step = () => {
+      at = warmSearch(moves, at, 4000);
+      if (at < moves.length) timer = window.setTimeout(step, 30);
+    };
+    timer = window.setTimeout(step, 300);
+    return () => window.clearTimeout(timer);
+  }, [moves]);
   const cashRows = coll(doc, 'cashbook');
   const rowsById = useMemo(() => new Map(cashRows.map((r) => [r.id, r] as [number, Rec])), [cashRows]);
   const today = localDay(new Date());
