@@ -98,10 +98,15 @@ export function StdSheetView({ doc, rec, kind, skin }: SheetProps & { skin: numb
         <span class="fa-sh-to">{TEXT.billTo}</span>
         {s.party.code && <span class="fa-ccn">{s.party.code}</span>}
         <b class="fa-sh-name">{s.party.name}</b>
-        {s.note && <b class="fa-sh-note">{s.note}</b>}
         {s.party.phone && (
           <span class="fa-cph" dir="ltr">
             {s.party.phone}
+          </span>
+        )}
+        {s.note && (
+          <span class="fa-sh-notew">
+            <span class="fa-sh-notel">{TEXT.noteLabel}</span>
+            <b class="fa-sh-note">{s.note}</b>
           </span>
         )}
       </div>
