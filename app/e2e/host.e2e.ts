@@ -225,6 +225,28 @@ test.describe('start-up script', () => {
     await expect.poll(() => stateFile(s), { timeout: 10_000 }).toBe('{"closing":3}');
   });
 
+  test('a failed hand-over stays pending, is retried, and is saved once the disk takes it again', async ({
+    page,
+  }) => {
+    const calls = await bindKestSave(page, s);
+    // A folder where the temporary file must go: every write of state.json fails.
+    const tmp = join(s.root, 'data', 'state.json.tmp');
+    mkdirSync(tmp, { recursive: true });
+    await page.goto(s.url);
+    await page.evaluate((key) => localStorage.setItem(key, '{"pending":1}'), KEY);
+    await expect.poll(() => calls.length, { timeout: 5000 }).toBeGreaterThanOrEqual(2); // retried
+    expect(await page.evaluate(() => (window as any).__faDeskSaveFailed)).toContain('state.json.tmp');
+    expect(await page.evaluate(() => (window as any).__kestClose())).toBe('failed'); // the host asks
+    expect(stateFile(s)).not.toBe('{"pending":1}');
+    rmSync(tmp, { recursive: true });
+    await expect.poll(() => stateFile(s), { timeout: 10_000 }).toBe('{"pending":1}');
+    expect(await page.evaluate(() => (window as any).__faDeskSaveFailed)).toBeNull();
+    expect(calls.every((c) => c.text === '{"pending":1}')).toBe(true);
+    const n = calls.length;
+    await page.waitForTimeout(2500); // confirmed: nothing more is handed over
+    expect(calls.length).toBe(n);
+  });
+
   test('__kestClose without a binding fails', async ({ page }) => {
     await page.goto(s.url);
     const r = await page.evaluate(async (key) => {

@@ -23,8 +23,18 @@
 //                             at once. Resolves 'saved' (handed over and answered), 'nothing' (the
 //                             host already has it) or 'failed' (the flush or the hand-over failed,
 //                             or there is no binding).
+//   window.__faDeskSaveFailed while hand-overs fail, the host's reason; else null. The event
+//                             "fa-desk-save" on window tells of every change (the status bar).
+//   window.__faDeskDamaged    the host's notice of a damaged state file, or null (below).
+//   window.__faDeskResume()   after a damaged start: the page has chosen what to open; nothing is
+//                             handed over before.
+//   window.__faDeskReplace()  the user asked for a replacement that may remove records (a restore,
+//                             a deleted section): for the next minute, and until one is confirmed,
+//                             the document goes whole as [text, "replace"], which the host lets
+//                             replace a state file with more records.
 // kestSave answers "ok <generation>" (or "ok") when the host saved what it was given; anything
-// else, or a rejection, is a failure, and the document is handed over again whole.
+// else, or a rejection, is a failure: the document stays pending and is handed over again whole,
+// 1 s after the first failure, then 2, 4, 8, 16 and at most 30 s (a newer document goes at once).
 (function () {
   var KEY = 'fa-off-varno-eg-data';
   // Longer texts than this are not offered to local storage: WebKit keeps 5 MB per origin,
@@ -32,6 +42,11 @@
   var FITS = 2000000;
   var w = window;
   var rawSetItem = Storage.prototype.setItem;
+  // The notice of a state file the host could not open on (moved aside as damaged), or null:
+  // { file: its new name ("" when it stayed in place), reason, copy: { name, records } of the newest
+  // readable day copy in backups/, served at /__kest/backups/<name>, or null }.
+  var DAMAGED = __FA_DESK_DAMAGED__;
+  w.__faDeskDamaged = DAMAGED;
 
   var gen = null; // the host's generation of the document it holds, when known
   var startText = fetch('/__kest/doc', { cache: 'no-store' })
@@ -69,6 +84,26 @@
   var inflight = null; // the hand-over waiting for its answer
   var again = false;
 
+  // --- Failures, the hold after a damaged start, explicit replacements -------------------------
+  var held = !!DAMAGED; // nothing is handed over until the page has chosen what to open
+  var failures = 0; // failed hand-overs in a row
+  var replaceUntil = 0; // hand-overs until then go whole, marked as a replacement
+  var replacing = false; // a marked hand-over is not yet confirmed
+  w.__faDeskSaveFailed = null;
+  function saveFailed(reason) {
+    if (w.__faDeskSaveFailed === reason) return;
+    w.__faDeskSaveFailed = reason;
+    try {
+      w.dispatchEvent(new Event('fa-desk-save'));
+    } catch (e) {}
+  }
+  function retryDelay() {
+    return Math.min(1000 * Math.pow(2, failures - 1), 30000);
+  }
+  function marked() {
+    return replacing || Date.now() < replaceUntil;
+  }
+
   function current() {
     if (put !== null) return put;
     try {
@@ -87,6 +122,16 @@
 
   // What to hand over now: { text, doc } or null when the host has the newest already.
   function nextHandOver() {
+    if (held) return null;
+    var next = newest();
+    if (next && marked()) {
+      var whole = next.doc ? JSON.stringify(next.doc) : next.text;
+      next = { text: JSON.stringify([whole, 'replace']), doc: next.doc, mark: true, whole: whole };
+    }
+    return next;
+  }
+
+  function newest() {
     if (putDoc !== null) {
       if (putDoc === handedDoc) return null;
       var change = null;
@@ -139,17 +184,23 @@
     }
     inflight = p
       .then(function (reply) {
-        if (!accepted(reply)) throw new Error('refused');
+        if (!accepted(reply)) throw new Error(String(reply));
         if (next.doc) handedDoc = next.doc;
-        else last = next.text;
+        else last = next.mark ? next.whole : next.text;
+        if (next.mark) replacing = false;
+        failures = 0;
+        saveFailed(null);
         return true;
       })
-      .then(null, function () {
+      .then(null, function (e) {
         // Not saved: the next hand-over is whole, and it is tried again.
         gen = null;
         handedDoc = null;
         if (!next.doc) last = null;
-        schedule(2000);
+        if (next.mark) replacing = true;
+        failures++;
+        saveFailed(String((e && e.message) || e || 'failed'));
+        schedule(retryDelay());
         return false;
       })
       .then(function (ok) {
@@ -197,6 +248,15 @@
 
   w.__faDeskBase = function (doc) {
     if (doc && typeof doc === 'object' && handedDoc === null && putDoc === null) handedDoc = doc;
+  };
+
+  w.__faDeskReplace = function () {
+    replaceUntil = Date.now() + 60000;
+  };
+
+  w.__faDeskResume = function () {
+    held = false;
+    schedule();
   };
 
   w.__faDeskPutDoc = function (doc) {

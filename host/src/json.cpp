@@ -31,20 +31,71 @@ bool isValidJson(std::string_view text) {
   return own.parse(text.data(), text.size(), true).get(root) == simdjson::SUCCESS;
 }
 
-std::optional<std::string_view> handedDocument(std::string_view text, std::string& inner) {
+std::optional<Handed> handedDocument(std::string_view text, std::string& inner) {
   simdjson::dom::parser own;
   simdjson::dom::parser& p = text.size() <= kKeepParserUpTo ? smallParser() : own;
   simdjson::dom::element root;
   if (p.parse(text.data(), text.size(), true).get(root) != simdjson::SUCCESS) return std::nullopt;
   simdjson::dom::array arr;
-  if (root.get_array().get(arr) != simdjson::SUCCESS || arr.size() == 0) return text;
+  if (root.get_array().get(arr) != simdjson::SUCCESS || arr.size() == 0) return Handed{text};
   for (simdjson::dom::element e : arr)
-    if (!e.is_string()) return text;
+    if (!e.is_string()) return Handed{text};
   std::string_view first;
-  if ((*arr.begin()).get_string().get(first) != simdjson::SUCCESS) return text;
+  if ((*arr.begin()).get_string().get(first) != simdjson::SUCCESS) return Handed{text};
+  bool replace = arr.size() >= 2 && arr.at(1).get_string().value_unsafe() == "replace";
   inner.assign(first);  // copied before the parser is used again
   if (!isValidJson(inner)) return std::nullopt;
-  return std::string_view(inner);
+  return Handed{inner, replace};
+}
+
+std::string_view withoutBom(std::string_view text) {
+  return text.starts_with("\xEF\xBB\xBF") ? text.substr(3) : text;
+}
+
+std::string documentFault(std::string_view text, RecordCounts* counts) {
+  if (text.empty()) return "0 bytes";
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return "only blanks";
+  if (!simdjson::validate_utf8(text.data(), text.size())) return "not UTF-8";
+  simdjson::dom::parser own;
+  simdjson::dom::parser& p = text.size() <= kKeepParserUpTo ? smallParser() : own;
+  simdjson::dom::element root;
+  simdjson::error_code err = p.parse(text.data(), text.size(), true).get(root);
+  if (err != simdjson::SUCCESS) return std::string("not JSON (") + simdjson::error_message(err) + ")";
+  simdjson::dom::object obj;
+  if (root.get_object().get(obj) != simdjson::SUCCESS) {
+    switch (root.type()) {
+      case simdjson::dom::element_type::ARRAY:
+        return "a JSON array, not an object";
+      case simdjson::dom::element_type::STRING:
+        return "a JSON string, not an object";
+      case simdjson::dom::element_type::NULL_VALUE:
+        return "JSON null, not an object";
+      default:
+        return "a JSON value that is not an object";
+    }
+  }
+  if (counts) {
+    counts->clear();
+    for (auto field : obj) {
+      simdjson::dom::array arr;
+      if (field.value.get_array().get(arr) == simdjson::SUCCESS)
+        (*counts)[std::string(field.key)] = arr.size();
+    }
+  }
+  return "";
+}
+
+bool lostEverywhere(const RecordCounts& before, const RecordCounts& now) {
+  size_t had = 0, kept = 0;
+  for (const auto& [key, n] : before) {
+    if (n == 0) continue;
+    auto it = now.find(key);
+    size_t m = it == now.end() ? 0 : it->second;
+    if (m >= n) return false;
+    had += n;
+    kept += m;
+  }
+  return had - kept > 1;
 }
 
 namespace {

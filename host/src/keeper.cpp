@@ -1,16 +1,19 @@
 #include "keeper.hpp"
 
 #include <fcntl.h>
+#include <simdjson.h>
 #include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include "journal.hpp"
 #include "json.hpp"
 #include "paths.hpp"
-#include "start.hpp"
+#include "statefile.hpp"
 
 namespace kest {
 
@@ -49,8 +52,18 @@ bool DocKeeper::restartJournal(std::uint64_t base, std::string* error) {
 void DocKeeper::open(std::time_t now) {
   {
     std::scoped_lock hold(files_, mu_);
-    std::optional<std::string> text = readWholeFile(target_.stateFile);
-    if (text && isValidJson(*text) && store_.load(*text)) {
+    opened_ = openStateFile(target_.stateFile, now);
+    std::optional<std::string> text = std::move(opened_.doc);
+    opened_.doc.reset();
+    if (!opened_.fault.empty()) {
+      std::string what = "STATE-DAMAGED state.json " + opened_.fault;
+      if (!opened_.movedTo.empty())
+        what += "; moved to " + opened_.movedTo;
+      else
+        what += "; left in place, not to be replaced: " + opened_.keep;
+      log_.write(what);
+    }
+    if (text && store_.load(*text)) {
       std::uint64_t base = contentHash(*text);
       text.reset();
       // The journal that follows the state file on disk: the current one, or the one a compaction
@@ -113,8 +126,59 @@ bool DocKeeper::hasDocument() const {
 }
 
 HandOver DocKeeper::hand(std::string_view text, std::time_t now) {
+  HandOver r = isChangeSet(text) ? handChange(text) : handWhole(text, now);
+  return r;
+}
+
+RecordCounts DocKeeper::keptCounts() const {
+  RecordCounts c;
+  for (auto& [key, n] : store_.counts()) c[key] = n;
+  return c;
+}
+
+void DocKeeper::report(const HandOver& r, bool refused) {
+  std::lock_guard<std::mutex> hold(mu_);
+  if (r.ok) {
+    lastLogged_.clear();
+    return;
+  }
+  std::string line = (refused ? "SAVE-REFUSED " : "FS-ERR ") + r.error;
+  if (line != lastLogged_) log_.write(line);
+  lastLogged_ = line;
+}
+
+namespace {
+
+// The top-level keys a change set changes or removes: its "set" and "coll" members, and the kept
+// keys it no longer lists.
+bool touchesAll(std::string_view change, const RecordCounts& kept) {
+  simdjson::dom::parser p;
+  simdjson::dom::element root;
+  if (p.parse(change.data(), change.size()).get(root) != simdjson::SUCCESS) return true;
+  std::vector<std::string> listed;
+  simdjson::dom::array keys;
+  if (root["keys"].get_array().get(keys) == simdjson::SUCCESS)
+    for (auto k : keys) {
+      std::string_view name;
+      if (k.get_string().get(name) == simdjson::SUCCESS) listed.emplace_back(name);
+    }
+  for (const auto& [key, n] : kept) {
+    if (n == 0) continue;
+    bool touched = std::find(listed.begin(), listed.end(), key) == listed.end();
+    for (const char* part : {"set", "coll"}) {
+      simdjson::dom::element e;
+      if (root[part][key].get(e) == simdjson::SUCCESS) touched = true;
+    }
+    if (!touched) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+HandOver DocKeeper::handChange(std::string_view text) {
   HandOver r;
-  if (isChangeSet(text)) {
+  {
     r.change = true;
     std::uint64_t base = 0;
     if (!isValidJson(text) || !changeSetBase(text, &base)) {
@@ -131,7 +195,24 @@ HandOver DocKeeper::hand(std::string_view text, std::time_t now) {
       r.error = "no journal";
       return r;
     }
-    if (!store_.apply(text, &r.error)) return r;
+    // A change that touches every collection holding records is tried on a copy first: it must not
+    // leave fewer records in all of them (it would be a whole replacement, handed over whole).
+    RecordCounts before = keptCounts();
+    if (touchesAll(text, before)) {
+      DocStore trial = store_;
+      if (!trial.apply(text, &r.error)) return r;
+      RecordCounts after;
+      for (auto& [key, n] : trial.counts()) after[key] = n;
+      if (lostEverywhere(before, after)) {
+        r.error = "the change leaves fewer records in every collection than state.json";
+        hold.unlock();
+        report(r, true);
+        return r;
+      }
+      store_ = std::move(trial);
+    } else if (!store_.apply(text, &r.error)) {
+      return r;
+    }
     std::string entry = journalEntry(text);
     std::string error;
     if (!appendJournal(journalPath(), entry, &error)) {
@@ -169,23 +250,50 @@ HandOver DocKeeper::hand(std::string_view text, std::time_t now) {
     wake_.notify_all();
     return r;
   }
+}
 
-  std::scoped_lock both(files_, mu_);
-  std::string inner;
-  std::optional<std::string_view> doc = handedDocument(text, inner);
-  if (!doc) {
-    r.error = "not JSON";
+HandOver DocKeeper::handWhole(std::string_view text, std::time_t now) {
+  HandOver r;
+  bool refused = false;
+  {
+    std::scoped_lock both(files_, mu_);
+    std::string inner;
+    std::optional<Handed> handed = handedDocument(text, inner);
+    RecordCounts counts;
+    std::string fault = handed ? documentFault(handed->doc, &counts) : "not JSON";
     r.gen = gen_;
-    return r;
+    if (!fault.empty()) {
+      r.error = "the document is " + fault;
+      refused = true;
+    } else if (!handed->replace && lostEverywhere(keptCounts(), counts)) {
+      r.error = "the document has fewer records in every collection than state.json";
+      refused = true;
+    } else if (!opened_.keep.empty()) {
+      r.error = "state.json is kept as it is: " + opened_.keep;
+      // The edit is not lost: today's copy takes it when there is none yet.
+      std::string copy = joinPath(target_.backupsDir, dayCopyName(now));
+      if (::access(copy.c_str(), F_OK) != 0) writeDurably(copy, handed->doc, true, nullptr);
+    } else {
+      SaveResult s = saveDocumentText(target_, handed->doc, now);
+      r.error = s.error;
+      r.ok = s.stateWritten;
+      if (s.stateWritten) {
+        if (!store_.load(handed->doc)) store_.clear();
+        restartJournal(contentHash(handed->doc), nullptr);
+      }
+      r.gen = ++gen_;
+    }
   }
-  SaveResult s = saveDocumentText(target_, *doc, now);
-  r.error = s.error;
-  r.ok = s.stateWritten;
-  if (s.stateWritten) {
-    if (!store_.load(*doc)) store_.clear();
-    restartJournal(contentHash(*doc), nullptr);
+  if (r.ok && !r.error.empty()) {
+    // Saved; only the day's copy failed. Logged, and the page is told it is saved.
+    HandOver copyFailed = r;
+    copyFailed.ok = false;
+    report(copyFailed, false);
+    std::lock_guard<std::mutex> hold(mu_);
+    lastLogged_.clear();
+  } else {
+    report(r, refused);
   }
-  r.gen = ++gen_;
   return r;
 }
 

@@ -26,6 +26,7 @@
 #include "docstore.hpp"
 #include "eventlog.hpp"
 #include "save.hpp"
+#include "statefile.hpp"
 
 namespace kest {
 
@@ -49,16 +50,24 @@ class DocKeeper {
   DocKeeper(const DocKeeper&) = delete;
   DocKeeper& operator=(const DocKeeper&) = delete;
 
-  // Reads state.json when it is valid JSON and folds in its journal (writing state.json and a fresh
-  // journal when it held changes). A torn tail is ignored and logged. Starts the compaction thread.
+  // Reads state.json when it is a business document and folds in its journal (writing state.json
+  // and a fresh journal when it held changes). A torn tail is ignored and logged. A damaged state
+  // file is moved aside (see openStateFile) and logged "STATE-DAMAGED ..."; one that cannot be read
+  // or moved is never replaced. Starts the compaction thread.
   void open(std::time_t now);
+  // What open() found in state.json (the document itself moved into the keeper).
+  const StartFile& opened() const { return opened_; }
 
   // The current document, compact, with its generation; nothing when there is no document.
   std::optional<std::pair<std::string, std::uint64_t>> current() const;
   bool hasDocument() const;
 
   // One hand-over from the page: a change set ({"kestChange":1,"base":<generation>,...}, refused
-  // unless its base is the current generation) or whatever saveHandedText takes.
+  // unless its base is the current generation) or a whole document (see handedDocument). Refused:
+  // anything that is not a JSON object, and a document or change with fewer records than the one
+  // kept in every collection (see lostEverywhere) unless handed over as [doc, "replace"]. A failed
+  // write is logged "FS-ERR <reason>", a refusal "SAVE-REFUSED <reason>", each distinct failure
+  // once until a hand-over succeeds.
   HandOver hand(std::string_view text, std::time_t now);
 
   // Writes state.json from memory now when changes wait in the journal.
@@ -72,6 +81,10 @@ class DocKeeper {
 
  private:
   bool restartJournal(std::uint64_t base, std::string* error);
+  HandOver handChange(std::string_view text);
+  HandOver handWhole(std::string_view text, std::time_t now);
+  RecordCounts keptCounts() const;  // under mu_
+  void report(const HandOver& r, bool refused);
   void run();
 
   const SaveTarget target_;
@@ -89,6 +102,8 @@ class DocKeeper {
   std::chrono::steady_clock::time_point lastChange_{};
   bool stopping_ = false;
   std::thread thread_;
+  StartFile opened_;
+  std::string lastLogged_;  // the failure last logged (under mu_)
 };
 
 }  // namespace kest

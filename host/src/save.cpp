@@ -63,17 +63,24 @@ bool writeDurably(const std::string& finalPath, std::string_view data, bool noRe
   std::string tmp = finalPath + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(error, "open", tmp);
-  if (!writeAll(fd, data)) {
-    fail(error, "write", tmp);
-    ::close(fd);
+  // A temporary file that could not be written whole is removed: on a full disk it would only
+  // hold on to the space that is missing.
+  auto dropTmp = [&](const char* what) {
+    fail(error, what, tmp);
+    int e = errno;
+    ::unlink(tmp.c_str());
+    errno = e;
     return false;
+  };
+  if (!writeAll(fd, data)) {
+    ::close(fd);
+    return dropTmp("write");
   }
   if (::fsync(fd) != 0) {
-    fail(error, "fsync", tmp);
     ::close(fd);
-    return false;
+    return dropTmp("fsync");
   }
-  if (::close(fd) != 0) return fail(error, "close", tmp);
+  if (::close(fd) != 0) return dropTmp("close");
   int rc;
   if (noReplace) {
     rc = ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, finalPath.c_str(), RENAME_NOREPLACE);
@@ -102,9 +109,9 @@ bool writeDurably(const std::string& finalPath, std::string_view data, bool noRe
 
 SaveResult saveHandedText(const SaveTarget& target, std::string_view text, std::time_t now) {
   std::string inner;
-  std::optional<std::string_view> doc = handedDocument(text, inner);
-  if (!doc) return SaveResult{};
-  return saveDocumentText(target, *doc, now);
+  std::optional<Handed> handed = handedDocument(text, inner);
+  if (!handed) return SaveResult{};
+  return saveDocumentText(target, handed->doc, now);
 }
 
 SaveResult saveDocumentText(const SaveTarget& target, std::string_view doc, std::time_t now) {

@@ -31,10 +31,20 @@ WebServer::WebServer(Site site) : site_(std::move(site)) {
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
   // Nothing is compressed on the loopback: compressing a large start page would only cost time.
+  // Nothing is cut into ranges either: the program never asks for one, and the library builds a
+  // multi-range answer in memory, one copy of the body per range (300 ranges of a large start
+  // page exhaust the memory). A Range request gets the whole body.
   svr_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
-    const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+    auto& r = const_cast<httplib::Request&>(req);
+    r.headers.erase("Accept-Encoding");
+    r.headers.erase("Range");
+    r.ranges.clear();
     return httplib::Server::HandlerResponse::Unhandled;
   });
+  svr_.set_payload_max_length(kMaxBody);
+  svr_.set_keep_alive_timeout(kIdleSeconds);
+  svr_.set_read_timeout(kIdleSeconds, 0);
+  svr_.new_task_queue = [] { return new httplib::ThreadPool(kThreads); };
   auto h = [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); };
   svr_.Get(".*", h);
   svr_.Post(".*", h);
@@ -106,7 +116,17 @@ void WebServer::handle(const httplib::Request& req, httplib::Response& res) cons
     return;
   }
   if (path == "/" || path == "/index.html") {
+    if (!site_.contentPolicy.empty()) res.set_header("Content-Security-Policy", site_.contentPolicy);
     res.set_content(site_.startPage, "text/html; charset=utf-8");
+    return;
+  }
+  if (path.starts_with(kDayCopyPath) && site_.dayCopy) {
+    if (auto text = site_.dayCopy(std::string_view(path).substr(kDayCopyPath.size()))) {
+      res.set_content(*text, "application/json; charset=utf-8");
+    } else {
+      res.status = 404;
+      res.set_content("404 page not found", "text/plain; charset=utf-8");
+    }
     return;
   }
   if (site_.testSave && path == "/__test/save" && req.method == "POST") {

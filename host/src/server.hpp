@@ -18,6 +18,21 @@ namespace kest {
 inline constexpr int kFirstPort = 47831;
 inline constexpr int kLastPort = 47838;
 
+// The largest request body the server reads; larger ones get 413 unread. The largest legitimate
+// body is a whole business document (the generated large document, years of a busy factory, is
+// 26.5 MB); 256 MB leaves ten times that, while one request can never take more memory than this.
+inline constexpr size_t kMaxBody = 256u << 20;
+// Seconds a connection may stay silent (before a request, or between keep-alive requests; also
+// each read of a request) before the server closes it. The page's own requests come at once over
+// the loopback; another program's idle sockets free their thread after this.
+inline constexpr time_t kIdleSeconds = 2;
+// Worker threads: each open connection holds one while it is served or idle. The view opens at
+// most six at a time; the rest is room for other local programs' idle sockets.
+inline constexpr size_t kThreads = 32;
+
+// The path of the day copies the page may open after a damaged start: kDayCopyPath + name.
+inline constexpr std::string_view kDayCopyPath = "/__kest/backups/";
+
 struct Site {
   std::string startPage;
   FileLookup files;
@@ -25,6 +40,10 @@ struct Site {
   std::function<std::optional<std::pair<std::string, std::uint64_t>>()> document;
   // Test server only: POST /__test/save hands the body to this function and answers its reply.
   std::function<std::string(std::string_view)> testSave;
+  // The Content-Security-Policy header of the start page ("" for none).
+  std::string contentPolicy;
+  // The text of a day copy by its name, or nothing (a name of another form, missing, damaged).
+  std::function<std::optional<std::string>(std::string_view name)> dayCopy;
 };
 
 // True for "127.0.0.1:<port>" and "localhost:<port>", the only hosts the server answers.

@@ -2,15 +2,18 @@
 // start page, routes, port, serving.
 #pragma once
 
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "eventlog.hpp"
+#include "json.hpp"
 #include "keeper.hpp"
 #include "paths.hpp"
 #include "save.hpp"
 #include "server.hpp"
+#include "statefile.hpp"
 
 namespace kest {
 
@@ -30,9 +33,6 @@ struct Running {
   std::unique_ptr<WebServer> server;
   std::string url;
 };
-
-// A file's whole text, or nothing when it cannot be read.
-std::optional<std::string> readWholeFile(const std::string& path);
 
 // The state file's text when it can be read and is valid JSON.
 std::optional<std::string> readStartDocument(const std::string& stateFile);

@@ -201,7 +201,7 @@ TEST_F(Keeper, RefusesAChangeMadeAgainstAnotherGenerationAndTakesTheWholeDocumen
   HandOver stale = k->hand(change(g + 1, kKeys, "{\"next\":5}", "{}"), kDay1);
   EXPECT_FALSE(stale.ok);
   EXPECT_EQ(readText(target.stateFile), kDoc);
-  HandOver whole = k->hand("{\"next\":7}", kDay1);
+  HandOver whole = k->hand("[\"{\\\"next\\\":7}\",\"replace\"]", kDay1);  // fewer records: asked for
   EXPECT_TRUE(whole.ok && !whole.change);
   EXPECT_EQ(readText(target.stateFile), "{\"next\":7}");
   EXPECT_EQ(k->current()->first, "{\"next\":7}");
@@ -303,7 +303,7 @@ TEST_F(Keeper, AFailedJournalAppendWritesTheWholeFileOrAnswersFailure) {
   // Without a journal, changes wait for a whole document, which starts a fresh one.
   EXPECT_FALSE(k->hand(change(h.gen, kKeys, "{\"next\":6}", "{}"), kDay1).ok);
   ::rmdir(k->journalPath().c_str());
-  HandOver w = k->hand("{\"next\":7}", kDay1);
+  HandOver w = k->hand("[\"{\\\"next\\\":7}\",\"replace\"]", kDay1);  // fewer records: asked for
   ASSERT_TRUE(w.ok) << w.error;
   EXPECT_TRUE(k->hand(change(w.gen, "[\"next\"]", "{\"next\":8}", "{}"), kDay1).ok);
 

@@ -6,7 +6,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <map>
+#include <memory>
+#include <vector>
 
 #include "start.hpp"
 #include "testutil.hpp"
@@ -67,7 +70,7 @@ Site testSite() {
                                                : "application/manifest+json",
                     nullptr};
   };
-  return Site{"<html><head>START PAGE</head></html>", lookup, nullptr};
+  return Site{"<html><head>START PAGE</head></html>", lookup, nullptr, nullptr, "", nullptr};
 }
 
 class Routes : public ::testing::Test {
@@ -189,6 +192,110 @@ TEST_F(Routes, OnlyTheLoopbackNamesWithTheBoundPortAreAnswered) {
   }
 }
 
+// --- requests another local program could send ---------------------------------------------------
+
+// A raw connection to the server, for requests the client library would not send.
+class Raw {
+ public:
+  explicit Raw(int port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    timeval tv{15, 0};  // a bound for the test only: the server answers or closes long before
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  }
+  ~Raw() { ::close(fd_); }
+  bool ok() const { return ok_; }
+  void send(const std::string& s) { (void)::send(fd_, s.data(), s.size(), MSG_NOSIGNAL); }
+  // Everything until the server closes the connection (or the bound passes: then "TIMEOUT").
+  std::string readToEnd() {
+    std::string out;
+    char buf[65536];
+    for (;;) {
+      ssize_t n = ::recv(fd_, buf, sizeof buf, 0);
+      if (n == 0) return out;
+      if (n < 0) return errno == EINTR ? out : out + "TIMEOUT";
+      out.append(buf, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  int fd_;
+  bool ok_;
+};
+
+class Hostile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_EQ(server.bind(kPort + 19, kPort + 19, &error), kPort + 19) << error;
+    server.serveInBackground();
+  }
+  static Site bigSite() {
+    Site site = testSite();
+    site.startPage = "<html><head></head>" + std::string(1 << 20, 'x') + "</html>";
+    return site;
+  }
+  const std::string host = "Host: 127.0.0.1:" + std::to_string(kPort + 19) + "\r\n";
+  WebServer server{bigSite()};
+  static size_t server_page_size() { return bigSite().startPage.size(); }
+};
+
+TEST_F(Hostile, RangeRequestsGetTheWholeBodyOnce) {
+  std::string many = "bytes=0-";
+  for (int i = 0; i < 299; ++i) many += ",0-";
+  for (const std::string& range : {many, std::string("bytes=0-9"), std::string("bytes=-5")}) {
+    Raw c(kPort + 19);
+    ASSERT_TRUE(c.ok());
+    c.send("GET / HTTP/1.1\r\n" + host + "Range: " + range + "\r\nConnection: close\r\n\r\n");
+    std::string answer = c.readToEnd();
+    EXPECT_EQ(answer.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << range.substr(0, 20) << answer.substr(0, 200);
+    // One copy of the page: no part per range.
+    EXPECT_EQ(answer.size() - answer.find("\r\n\r\n") - 4, server_page_size()) << range.substr(0, 20);
+    EXPECT_EQ(answer.find("multipart/byteranges"), std::string::npos);
+  }
+  // A Range header that does not read as one is refused before any body is made.
+  Raw c(kPort + 19);
+  c.send("GET / HTTP/1.1\r\n" + host + "Range: x\r\nConnection: close\r\n\r\n");
+  std::string answer = c.readToEnd();
+  EXPECT_EQ(answer.rfind("HTTP/1.1 416 ", 0), 0u) << answer.substr(0, 200);
+  EXPECT_NE(answer.find("Content-Length: 0\r\n"), std::string::npos);
+}
+
+TEST_F(Hostile, ABodyOverTheLimitIsRefusedUnread) {
+  Raw c(kPort + 19);
+  ASSERT_TRUE(c.ok());
+  c.send("POST / HTTP/1.1\r\n" + host + "Content-Length: " + std::to_string(kMaxBody + 1) +
+         "\r\nConnection: close\r\n\r\nonly a few bytes");
+  std::string answer = c.readToEnd();
+  EXPECT_EQ(answer.rfind("HTTP/1.1 413 ", 0), 0u) << answer.substr(0, 200);
+  // A body within the limit is read and answered.
+  httplib::Client cli("127.0.0.1", kPort + 19);
+  auto r = cli.Post("/__kest", std::string(1 << 20, 'b'), "text/plain");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->body, "kest-local");
+}
+
+TEST_F(Hostile, IdleConnectionsAreClosedAndDoNotHoldUpThePage) {
+  std::vector<std::unique_ptr<Raw>> idle;
+  for (int i = 0; i < 20; ++i) {
+    idle.push_back(std::make_unique<Raw>(kPort + 19));
+    ASSERT_TRUE(idle.back()->ok());
+  }
+  idle[0]->send("GET / HTTP/1.1\r\n");  // a request that never ends
+  // The page's request is answered while the sockets above sit there, before any of them times out.
+  httplib::Client cli("127.0.0.1", kPort + 19);
+  cli.set_read_timeout(1, 500000);
+  auto r = cli.Get("/__kest");
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->body, "kest-local");
+  // Every idle connection is closed by the server (the bound of 15 s is only the test's own).
+  for (auto& c : idle) EXPECT_EQ(c->readToEnd().find("TIMEOUT"), std::string::npos);
+}
+
 TEST(PortSearch, TakesTheFirstFreePortOfTheRange) {
   Taken a(kPort + 2), b(kPort + 3, true);
   ASSERT_TRUE(a.ok() && b.ok());
@@ -279,7 +386,11 @@ TEST(StartSequence, TheStartDocumentHasItsOwnRouteAndNeverTheStartPage) {
     ASSERT_TRUE(foreign);
     EXPECT_EQ(foreign->status, 403);
     if (c.state) {
-      EXPECT_EQ(readText(tmp / "data/state.json"), c.state);  // the start never changes it
+      // The start never changes the file: a good one stays, a damaged one is moved aside whole.
+      std::string kept = readText(tmp / "data/state.json");
+      for (const auto& e : std::filesystem::directory_iterator(tmp / "data"))
+        if (e.path().filename().string().starts_with("state.json.damaged-")) kept = readText(e.path());
+      EXPECT_EQ(kept, c.state);
     }
     ++port;
   }

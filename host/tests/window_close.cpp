@@ -50,7 +50,7 @@ Outcome run(const std::string& bodyScript, const std::string& profile, int port)
     return std::nullopt;
   };
   // Each run keeps its server (and port) until the program ends, as the program does.
-  auto& server = *new kest::WebServer(kest::Site{page, files, nullptr});
+  auto& server = *new kest::WebServer(kest::Site{page, files, nullptr, nullptr, "", nullptr});
   std::string error;
   if (server.bind(port, port, &error) != port) {
     std::fprintf(stderr, "%s\n", error.c_str());

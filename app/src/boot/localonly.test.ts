@@ -30,6 +30,19 @@ describe('the local backend in the page', () => {
     await expect(w.fetch('https://example.com/')).rejects.toThrow('local-only build: no network');
   });
 
+  it('says so at once while the host does not confirm the saves, and clears when it does', () => {
+    const bar = () => document.getElementById('fa-off-badge')?.textContent;
+    const w2 = w as W & { __faDeskSaveFailed?: string | null };
+    w2.__faDeskSaveFailed = 'open state.json.tmp: Read-only file system';
+    window.dispatchEvent(new Event('fa-desk-save'));
+    expect(bar()).toBe('الحفظ على الجهاز فشل — البيانات لسه في البرنامج');
+    vi.advanceTimersByTime(3000); // the periodic repaint keeps it
+    expect(bar()).toBe('الحفظ على الجهاز فشل — البيانات لسه في البرنامج');
+    w2.__faDeskSaveFailed = null;
+    window.dispatchEvent(new Event('fa-desk-save'));
+    expect(bar()).toBe('نسخة محلية — كل البيانات محفوظة على هذا الجهاز');
+  });
+
   it('brings the status bar back within 3 seconds', () => {
     document.getElementById('fa-off-badge')?.remove();
     vi.advanceTimersByTime(3000);

@@ -4,7 +4,8 @@
 import { BACKEND_DOMAIN, FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME } from '../data/config';
 import { diffDocs, isEmptyChange, type ChangeSet } from '../core/changes';
 import { createEmulator, type OfflineConfig } from './local/emulator';
-import { autoEntryStep, badgeText, paintBadge, replaceName } from './local/pageaids';
+import { chooseAfterDamage, readNotice } from './local/damaged';
+import { autoEntryStep, badgeText, paintBadge, replaceName, SAVE_FAILED_TEXT } from './local/pageaids';
 
 interface BootWindow {
   __FA_OFFLINE?: OfflineConfig;
@@ -17,6 +18,9 @@ interface BootWindow {
   __faDeskDiff?: (before: object, after: object) => ChangeSet | null;
   __faLocalSave?: (doc: object, expected: number) => number | null;
   __faBusy?: boolean;
+  __faDeskDamaged?: unknown;
+  __faDeskSaveFailed?: string | null;
+  __faDeskResume?: () => void;
 }
 
 (function install() {
@@ -28,16 +32,26 @@ interface BootWindow {
     storage = null;
   }
   const realFetch = typeof w.fetch === 'function' ? w.fetch.bind(w) : null;
-  const started = Date.now();
+  let started = Date.now();
 
   const repaint = () => {
     try {
+      if (w.__faDeskSaveFailed) {
+        paintBadge(document, SAVE_FAILED_TEXT, true);
+        return;
+      }
       const s = emu.status();
       paintBadge(document, badgeText(emu.localOnly, emu.hasDoc(), s.pending));
     } catch {
       /* the page is not ready */
     }
   };
+
+  // After a damaged start the document waits until the user has chosen what to open.
+  const notice = readNotice(w.__faDeskDamaged);
+  let release = () => {};
+  let choosing = notice !== null;
+  const gate = notice ? new Promise<void>((r) => (release = r)) : null;
 
   const emu = createEmulator({
     config: w.__FA_OFFLINE || {},
@@ -65,7 +79,28 @@ interface BootWindow {
       return { status: x.status, text: x.responseText };
     },
     onSaved: () => repaint(),
+    gate,
   });
+
+  if (notice) {
+    const ask = () =>
+      chooseAfterDamage(document, notice, emu.storedAtStart, (name) =>
+        realFetch
+          ? realFetch('./__kest/backups/' + encodeURIComponent(name)).then((r) => {
+              if (!r.ok) throw new Error(String(r.status));
+              return r.text();
+            })
+          : Promise.reject(new Error('offline')),
+      ).then((choice) => {
+        if (choice.kind !== 'stored') emu.adopt(choice.text);
+        choosing = false;
+        started = Date.now(); // the automatic entry's minute starts now
+        w.__faDeskResume?.();
+        release();
+      });
+    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', ask);
+    else ask();
+  }
 
   // The service worker never runs in this edition.
   try {
@@ -91,6 +126,7 @@ interface BootWindow {
 
   if (emu.localOnly) {
     const entry = setInterval(() => {
+      if (choosing) return;
       if (Date.now() - started > 60000 || autoEntryStep(document, w.__faBusy === true) === 'stop')
         clearInterval(entry);
     }, 400);
@@ -100,4 +136,5 @@ interface BootWindow {
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', repaint);
   else repaint();
   setInterval(repaint, 3000);
+  w.addEventListener('fa-desk-save', repaint);
 })();

@@ -5,6 +5,7 @@ import {
   isEmptyDoc,
   loadDoc,
   nextCustomerCode,
+  pictureAddress,
   takeId,
   takeIds,
   type Doc,
@@ -121,5 +122,38 @@ describe('customer codes on screen', () => {
     [[{ id: 1 }, { id: 2 }, { id: 3 }], 4],
   ])('next customer code after %j is %i', (customers, code) => {
     expect(nextCustomerCode({ ...emptyDoc(), customers: customers as Rec[] })).toBe(code);
+  });
+});
+
+describe('picture addresses', () => {
+  const PNG = 'data:image/png;base64,iVBORw0KGgo=';
+  it.each([
+    [PNG, PNG],
+    ['blob:http://127.0.0.1:47831/4b1c', 'blob:http://127.0.0.1:47831/4b1c'],
+    ['DATA:IMAGE/JPEG;base64,/9j/', 'DATA:IMAGE/JPEG;base64,/9j/'],
+    ['http://example.com/logo.png', ''],
+    ['https://example.com/logo.png', ''],
+    ['//example.com/logo.png', ''],
+    ['./icon.svg', ''],
+    ['data:text/html,<script>1</script>', ''],
+    ['javascript:alert(1)', ''],
+    [' http://x/', ''],
+    [12, ''],
+    [null, ''],
+  ])('%s reads as %s', (v, want) => {
+    expect(pictureAddress(v)).toBe(want);
+  });
+
+  it('a loaded document keeps only pictures the program made', () => {
+    const doc = loadDoc({
+      brand: { name: 'م', logo: 'http://x/a.png', logo2: PNG, logos: { s1: 'https://x/b.png', s2: PNG } },
+      entry: { img: 'http://x/c.png', mute: true },
+    });
+    expect(doc.brand).toEqual({ name: 'م', logo: '', logo2: PNG, logos: { s2: PNG } });
+    expect(doc.entry).toEqual({ img: '', mute: true });
+    const fine = { brand: { logo: PNG }, entry: { img: PNG } };
+    const kept = loadDoc(fine);
+    expect(kept.brand).toBe(fine.brand);
+    expect(kept.entry).toBe(fine.entry);
   });
 });

@@ -76,12 +76,55 @@ export function takeId(doc: Doc): { id: number; next: number } {
   return { id: ids[0], next };
 }
 
-/** A stored document (or nothing) as the application works on it: default keys filled in, customer codes repaired. */
+/**
+ * A picture address the program may show: one it made itself from a file (a data: address of an
+ * image, or a blob: address of this page). Anything else, above all an outside address whose
+ * fetching would break the promise of no network, reads as no picture ('').
+ */
+export function pictureAddress(v: unknown): string {
+  if (typeof v !== 'string') return '';
+  return /^(data:image\/|blob:)/i.test(v.trim()) ? v : '';
+}
+
+/** The picture addresses a document stores: the factory logos, the logo of each invoice tab, the entry picture. */
+function cleanPictures(doc: Doc): Doc {
+  const bad = (v: unknown) => typeof v === 'string' && v !== '' && pictureAddress(v) === '';
+  let out = doc;
+  const brand = doc.brand;
+  if (brand && typeof brand === 'object' && !Array.isArray(brand)) {
+    const b = brand as Record<string, unknown>;
+    let nb: Record<string, unknown> | null = null;
+    for (const k of ['logo', 'logo2']) if (bad(b[k])) (nb ??= { ...b })[k] = '';
+    const logos = b.logos;
+    if (logos && typeof logos === 'object' && !Array.isArray(logos)) {
+      const l = logos as Record<string, unknown>;
+      const keep = Object.keys(l).filter((k) => !bad(l[k]));
+      if (keep.length !== Object.keys(l).length)
+        (nb ??= { ...b }).logos = Object.fromEntries(keep.map((k) => [k, l[k]]));
+    }
+    if (nb) out = { ...out, brand: nb };
+  }
+  const entry = doc.entry;
+  if (
+    entry &&
+    typeof entry === 'object' &&
+    !Array.isArray(entry) &&
+    bad((entry as Record<string, unknown>).img)
+  )
+    out = { ...out, entry: { ...(entry as object), img: '' } };
+  return out;
+}
+
+/**
+ * A stored document (or nothing) as the application works on it: default keys filled in, customer
+ * codes repaired, picture addresses the program did not make dropped.
+ */
 export function loadDoc(stored: unknown): Doc {
-  const laid: Doc =
+  const laid: Doc = cleanPictures(
     stored && typeof stored === 'object' && !Array.isArray(stored)
       ? ({ ...emptyDoc(), ...(stored as object) } as Doc)
-      : emptyDoc();
+      : emptyDoc(),
+  );
   const customers = laid.customers;
   if (!Array.isArray(customers)) return laid;
   const fixed = normaliseCodes(customers);

@@ -149,14 +149,19 @@ describe('layout and logo', () => {
     expect(layoutOf(rec, kind)).toBe(layout);
   });
 
-  const doc = docWith({ brand: { logo: 'FACTORY', logos: { f: 'F-LOGO', n: 'N-LOGO' } } });
+  const [FACTORY, F_LOGO, N_LOGO] = ['data:image/png;base64,RkE=', 'data:image/png;base64,Rg==', 'blob:n'];
+  const doc = docWith({ brand: { logo: FACTORY, logos: { f: F_LOGO, n: N_LOGO } } });
   it.each<[Rec, 'sale' | 'quote' | 'purchase', string]>([
-    [{ id: 1, ser: 'f' }, 'sale', 'F-LOGO'],
-    [{ id: 1, ser: 's' }, 'sale', 'FACTORY'],
-    [{ id: 1 }, 'sale', 'N-LOGO'],
-    [{ id: 1, ser: 'f' }, 'purchase', 'FACTORY'],
+    [{ id: 1, ser: 'f' }, 'sale', F_LOGO],
+    [{ id: 1, ser: 's' }, 'sale', FACTORY],
+    [{ id: 1 }, 'sale', N_LOGO],
+    [{ id: 1, ser: 'f' }, 'purchase', FACTORY],
   ])('%j as %s shows %s', (rec, kind, logo) => {
     expect(sheetLogo(doc, rec, kind)).toBe(logo);
+  });
+  it('never shows a picture from an outside address', () => {
+    const outside = docWith({ brand: { logo: 'http://example.com/a.png', logos: { f: 'https://x/f.png' } } });
+    expect(sheetLogo(outside, { id: 1, ser: 'f' }, 'sale')).toBe('');
   });
   it('is empty without any logo', () => {
     expect(sheetLogo(docWith({}), { id: 1 }, 'sale')).toBe('');

@@ -1,7 +1,7 @@
 // What the printed sheets of a sales invoice, a quote, a purchase and a delivery note show: every
 // text and figure of the standard sheet, the second template's sheet and the delivery note.
 import { dmyLong, dmyShort, weekday } from './dates';
-import { coll, displayCode, type Doc, type Rec } from './doc';
+import { coll, displayCode, pictureAddress, type Doc, type Rec } from './doc';
 import {
   invoiceTotals,
   isUnitLine,
@@ -37,9 +37,9 @@ export function layoutOf(rec: Rec, kind: SheetKind): Layout {
 /** The logo of a sheet: the tab's logo, else the factory logo; a purchase always takes the factory logo. */
 export function sheetLogo(doc: Doc, rec: Rec, kind: SheetKind): string {
   const brand = obj(doc.brand);
-  const factory = str(brand.logo);
+  const factory = pictureAddress(brand.logo);
   if (kind === 'purchase') return factory;
-  return str(obj(brand.logos)[serKey(rec)]) || factory;
+  return pictureAddress(obj(brand.logos)[serKey(rec)]) || factory;
 }
 
 /** The party of a record with its display code (customers; suppliers for a purchase). */

@@ -3,6 +3,7 @@
 // size, the watchers) are started here.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { localDay } from '../core/dates';
+import { pictureAddress } from '../core/doc';
 import { loadCorrections, pageTitle, seesCorrections } from '../core/shell';
 import { up } from '../data/store';
 import { LoginForm } from './shell/LoginForm';
@@ -57,7 +58,7 @@ export function App() {
   if (!dismissed.current && entry.skip !== true) {
     return (
       <Splash
-        img={typeof entry.img === 'string' ? entry.img : ''}
+        img={pictureAddress(entry.img)}
         mute={entry.mute === true}
         onEnter={() => {
           dismissed.current = true;

@@ -198,6 +198,23 @@ describe('start', () => {
   });
 });
 
+describe('after a damaged start', () => {
+  it('answers nothing until the user has chosen, then opens on the chosen document', async () => {
+    let release = () => {};
+    const gate = new Promise<void>((r) => (release = r));
+    const { emu, storage, call } = setup({ gate }, { 'fa-off-varno-eg-data': '{"stored":1}' });
+    expect(emu.storedAtStart).toBe(true);
+    let answered = false;
+    const loaded = call('GET', load).then((rows) => ((answered = true), rows));
+    await new Promise((r) => setTimeout(r, 10));
+    expect(answered).toBe(false);
+    emu.adopt('{"customers":[{"id":1}]}');
+    release();
+    expect(await loaded).toEqual([{ data: { customers: [{ id: 1 }] }, version: 2 }]); // taken as a save
+    expect(storage.getItem('fa-off-varno-eg-data')).toBe('{"customers":[{"id":1}]}');
+  });
+});
+
 describe('a document larger than local storage', () => {
   it('keeps it in memory, hands it to the host and leaves no older copy in storage', async () => {
     const storage = memoryStorage(200);

@@ -36,6 +36,8 @@ export interface EmulatorEnv {
   getSync?: ((url: string) => { status: number; text: string }) | null;
   /** called after every stored save */
   onSaved?: () => void;
+  /** document requests wait for this (after a damaged start, until the user has chosen) */
+  gate?: Promise<unknown> | null;
 }
 
 export const ACCESS_TOKEN = 'local-owner-access';
@@ -181,6 +183,7 @@ export function createEmulator(env: EmulatorEnv) {
   // The document is held as JSON text, as an object, or both: loads answer with it, saves replace
   // it; nothing re-reads storage. A document the host gave is parsed once, on the first load.
   let docText = validJson(read(storage, keys.data));
+  const storedAtStart = docText !== null;
   let docObj: object | null = null;
   /** the held text is the host's start document: once parsed, the host mirror learns the object */
   let fromDesk = false;
@@ -224,6 +227,9 @@ export function createEmulator(env: EmulatorEnv) {
       ready = desk.then(opened, () => undefined);
     } else opened((desk as string | null | undefined) ?? null);
   }
+
+  // After a damaged start the document is the one the user chooses (adopt), before any answer.
+  if (env.gate) ready = Promise.all([ready, env.gate]).then(() => undefined);
 
   const onlineFirst = !localOnly && !cfg.seed && docText === null && !env.deskDoc;
   // The start text is held once, here, and only until it is parsed: the surroundings let it go.
@@ -439,6 +445,10 @@ export function createEmulator(env: EmulatorEnv) {
     saveDoc,
     /** resolves when the start document is there (or known to be missing) */
     ready: () => ready,
+    /** whether storage held a readable document when the emulator started */
+    storedAtStart,
+    /** makes a text (checked by the caller) the document: the user chose it after a damaged start */
+    adopt: (text: string) => void save(text),
   };
 }
 

@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { autoEntryStep, badgeText, LOCAL_TEXT, paintBadge, replaceName } from './pageaids';
+import { autoEntryStep, badgeText, LOCAL_TEXT, paintBadge, replaceName, SAVE_FAILED_TEXT } from './pageaids';
 
 beforeEach(() => {
   document.body.innerHTML = '';
@@ -28,6 +28,18 @@ describe('status bar', () => {
     bar.remove();
     paintBadge(document, LOCAL_TEXT);
     expect(document.getElementById('fa-off-badge')?.textContent).toBe(LOCAL_TEXT);
+  });
+
+  it('shows a failing save in red and goes back to the usual bar after it', () => {
+    paintBadge(document, SAVE_FAILED_TEXT, true);
+    const bar = document.getElementById('fa-off-badge')!;
+    expect(bar.textContent).toBe('الحفظ على الجهاز فشل — البيانات لسه في البرنامج');
+    expect(bar.getAttribute('role')).toBe('alert');
+    expect(bar.style.background).toContain('rgb(166, 27, 27)');
+    paintBadge(document, LOCAL_TEXT);
+    expect(bar.textContent).toBe(LOCAL_TEXT);
+    expect(bar.getAttribute('role')).toBe('status');
+    expect(bar.style.background).toContain('rgb(59, 42, 30)');
   });
 
   it.each([

@@ -4,6 +4,8 @@
 export const BADGE_ID = 'fa-off-badge';
 export const LOCAL_TEXT = 'نسخة محلية — كل البيانات محفوظة على هذا الجهاز';
 export const NO_DATA_TEXT = 'لسه مفيش بيانات على الجهاز — افتح البرنامج مرة واحدة بالإنترنت وسجّل الدخول';
+/** while the host does not confirm the hand-overs of the document (window.__faDeskSaveFailed) */
+export const SAVE_FAILED_TEXT = 'الحفظ على الجهاز فشل — البيانات لسه في البرنامج';
 
 /** The status bar's text for the mode and the stored state. */
 export function badgeText(localOnly: boolean, hasDoc: boolean, pending: number): string {
@@ -13,8 +15,11 @@ export function badgeText(localOnly: boolean, hasDoc: boolean, pending: number):
   return 'نسخة أوفلاين — البيانات على الجهاز';
 }
 
-/** Puts the status bar at the bottom of the page (again, when it was removed) with the given text. */
-export function paintBadge(doc: Document, text: string): void {
+/**
+ * Puts the status bar at the bottom of the page (again, when it was removed) with the given text;
+ * an alert (a failing save) is shown in red.
+ */
+export function paintBadge(doc: Document, text: string, alert = false): void {
   if (!doc.body) return;
   let bar = doc.getElementById(BADGE_ID);
   if (!bar) {
@@ -28,6 +33,11 @@ export function paintBadge(doc: Document, text: string): void {
     doc.body.appendChild(bar);
   }
   if (bar.textContent !== text) bar.textContent = text;
+  const role = alert ? 'alert' : 'status';
+  if (bar.getAttribute('role') !== role) {
+    bar.setAttribute('role', role);
+    bar.style.background = alert ? '#a61b1b' : '#3b2a1e';
+  }
 }
 
 function visible(el: Element): boolean {

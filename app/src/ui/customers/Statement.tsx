@@ -2,7 +2,7 @@
 // switch of a linked party, and the statement card that is printed and captured.
 import { useMemo, useState } from 'preact/hooks';
 import { localDay } from '../../core/dates';
-import { coll } from '../../core/doc';
+import { coll, pictureAddress } from '../../core/doc';
 import { fmtNum } from '../../core/money';
 import { codeBoxPick, partyCode, type PartyKind } from '../../core/parties';
 import { findParty, linkedParty, rowCells, statement } from '../../core/statement';
@@ -17,12 +17,7 @@ const cell = (n: number) => (n === 0 ? '' : fmtNum(n));
 
 function Brand({ doc }: { doc: SectionProps['doc'] }) {
   const brand = (doc.brand ?? {}) as Record<string, unknown>;
-  const logo =
-    typeof brand.logo2 === 'string' && brand.logo2
-      ? brand.logo2
-      : typeof brand.logo === 'string'
-        ? brand.logo
-        : '';
+  const logo = pictureAddress(brand.logo2) || pictureAddress(brand.logo);
   if (logo) return <img class="fa-st-logo" src={logo} alt="" />;
   return <b class="fa-st-factory">{typeof brand.name === 'string' ? brand.name : ''}</b>;
 }

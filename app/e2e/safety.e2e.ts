@@ -1,0 +1,117 @@
+import { expect, test } from '@playwright/test';
+
+// The page under its content security policy: every main tab draws without a refused script, style
+// or picture, and nothing is fetched from outside the program, although the document names outside
+// pictures (the factory logo, a tab logo, the entry picture): the page drops them when it loads the
+// document, and the policy would refuse them anyway.
+
+const DOC_KEY = 'fa-off-varno-eg-data';
+const OUTSIDE = 'http://example.invalid/';
+
+const unitLine = { dens: 'مخدة فايبر', qty: 4, w: 0, l: 0, h: 0, price: 150, disc: 0, u: 'قطعة' };
+const doc = {
+  next: 100,
+  bk: { last: new Date().toISOString() },
+  brand: {
+    name: 'مصنع الاختبار للإسفنج',
+    logo: OUTSIDE + 'logo.png',
+    logo2: OUTSIDE + 'logo2.png',
+    logos: { n: OUTSIDE + 'tab.png' },
+  },
+  entry: { img: OUTSIDE + 'entry.png' },
+  customers: [{ id: 1, name: 'علي حسن', code: 5 }],
+  types: [{ id: 4, name: 'مخدة فايبر', code: 1, price: 150, unit: 'قطعة' }],
+  invoices: [
+    {
+      id: 10,
+      no: 2001,
+      custId: 1,
+      date: '2026-01-05',
+      cash: false,
+      lines: [unitLine],
+      disc: 0,
+      vat: false,
+      transport: 0,
+      prev: 0,
+      down: 0,
+      note: '',
+    },
+  ],
+};
+
+test('every tab draws under the policy and no request leaves the program', async ({ page, baseURL }) => {
+  const origin = new URL(baseURL!).origin;
+  // Every request for an outside address, and how it ended: Chromium reports a request the policy
+  // stopped as failed with the reason "csp", before anything leaves the machine.
+  const outside: string[] = [];
+  const ended = new Map<string, string>();
+  const isOutside = (url: string) => !url.startsWith(origin + '/') && !/^(data|blob):/.test(url);
+  page.on('request', (r) => {
+    if (isOutside(r.url())) outside.push(r.url());
+  });
+  page.on('requestfailed', (r) => ended.set(r.url(), r.failure()?.errorText ?? ''));
+  await page.addInitScript(
+    ({ key, doc }) => {
+      const w = window as unknown as { __refused: string[] };
+      w.__refused = [];
+      document.addEventListener('securitypolicyviolation', (e) =>
+        w.__refused.push(e.violatedDirective + ' ' + e.blockedURI),
+      );
+      if (!sessionStorage.getItem('seeded')) {
+        localStorage.setItem(key, JSON.stringify(doc));
+        sessionStorage.setItem('seeded', '1');
+      }
+    },
+    { key: DOC_KEY, doc },
+  );
+  const start = await page.goto('/');
+  const policy = start!.headers()['content-security-policy'];
+  expect(policy).toContain("default-src 'self'");
+  expect(policy).toContain("img-src 'self' data: blob:");
+  expect(policy).not.toContain('http');
+
+  // The entry picture is gone: the built-in splash shows, and its button enters.
+  const enter = page.getByRole('button', { name: 'دخول' });
+  if (await enter.isVisible().catch(() => false)) await enter.click();
+  const tabs = [
+    'العملاء',
+    'الموردين',
+    'الخزنة',
+    'قائمة الدخل',
+    'العاملين',
+    'الأصناف',
+    'المخزن',
+    'الثيمات',
+    'الإعدادات',
+  ];
+  for (const tab of tabs) {
+    await page.locator('.fa-tabrow').getByText(tab, { exact: true }).click();
+    await page.waitForTimeout(300);
+  }
+  // The invoice's sheet, where the logo would be drawn.
+  await page.locator('.fa-tabrow').getByText('العملاء', { exact: true }).click();
+  await page.locator('.fa-ptabrow').getByText('الفواتير السابقة', { exact: true }).click();
+  await page.locator('table.fa-reptb tbody tr').first().click();
+  await expect(page.locator('.fa-inv')).toBeVisible();
+  await page.waitForTimeout(500);
+
+  expect(await page.evaluate(() => (window as unknown as { __refused: string[] }).__refused)).toEqual([]);
+  expect(outside).toEqual([]);
+
+  // A picture with an outside address put on the page by any other way is refused by the policy.
+  const refused = await page.evaluate(
+    (src) =>
+      new Promise<string>((resolve) => {
+        document.addEventListener('securitypolicyviolation', (e) => resolve(e.violatedDirective), {
+          once: true,
+        });
+        const img = document.createElement('img');
+        img.src = src;
+        document.body.appendChild(img);
+      }),
+    OUTSIDE + 'late.png',
+  );
+  expect(refused).toBe('img-src');
+  await expect.poll(() => ended.get(OUTSIDE + 'late.png')).toBe('csp');
+  expect(outside).toEqual([OUTSIDE + 'late.png']);
+});
