@@ -40,8 +40,9 @@ bool exists(const std::string& path) {
 // A start page with the start-up script and a body script; the page asks for "ready" when it is
 // done, and the server then sends SIGTERM to the program, as a system shutdown would.
 Outcome run(const std::string& bodyScript, const std::string& profile, int port) {
-  std::string page = kest::patchStartPage(
-      "<html><head></head><body><script>" + bodyScript + "</script></body></html>", kest::deskInitTemplate());
+  std::string page =
+      kest::patchStartPage("<html><head></head><body><script>" + bodyScript + "</script></body></html>",
+                           kest::deskInitScript(kest::deskInitTemplate(), ""));
   kest::FileLookup files = [](std::string_view path) -> std::optional<kest::TreeFile> {
     if (path == "ready" || (path == "poll" && !downloaded.empty() && exists(downloaded))) {
       signalled = Clock::now();
@@ -67,7 +68,11 @@ Outcome run(const std::string& bodyScript, const std::string& profile, int port)
       setup,
       [&](std::string_view text) {
         out.saved.emplace_back(text);
-        out.signalToSaveMs = std::chrono::duration<double, std::milli>(Clock::now() - signalled).count();
+        // A hand-over that comes before the signal counts as immediate.
+        out.signalToSaveMs =
+            signalled == Clock::time_point{}
+                ? 0
+                : std::chrono::duration<double, std::milli>(Clock::now() - signalled).count();
         return std::string("ok");
       },
       [&](const std::string& m) { out.log.push_back(m); });
