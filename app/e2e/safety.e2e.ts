@@ -72,7 +72,8 @@ test('every tab draws under the policy and no request leaves the program', async
 
   // The entry picture is gone: the built-in splash shows, and its button enters.
   const enter = page.getByRole('button', { name: 'دخول' });
-  if (await enter.isVisible().catch(() => false)) await enter.click();
+  // The automatic entry may press it first: then the button is gone, and that is fine.
+  if (await enter.isVisible().catch(() => false)) await enter.click({ timeout: 3000 }).catch(() => {});
   const tabs = [
     'العملاء',
     'الموردين',
