@@ -69,8 +69,8 @@ function sources(dir) {
 }
 
 /** The file a relative specifier names, or the specifier's own path when nothing matches. */
-function resolveSpecifier(from, spec) {
-  const base = resolve(dirname(from), spec.replace(/\?.*$/, ''));
+function resolveSpecifier(from, specifier) {
+  const base = resolve(dirname(from), specifier.replace(/\?.*$/, ''));
   for (const c of [base, base + '.ts', base + '.tsx', join(base, 'index.ts'), join(base, 'index.tsx')]) {
     if (existsSync(c) && statSync(c).isFile()) return c;
   }
@@ -81,13 +81,13 @@ function resolveSpecifier(from, spec) {
 function importsOf(file) {
   const sf = ts.createSourceFile(file, readFileSync(file, 'utf8'), ts.ScriptTarget.Latest, true);
   const out = [];
-  const add = (specNode, typeOnly) => {
-    if (!specNode || !ts.isStringLiteralLike(specNode)) return;
-    const spec = specNode.text;
+  const add = (specifierNode, typeOnly) => {
+    if (!specifierNode || !ts.isStringLiteralLike(specifierNode)) return;
+    const specifier = specifierNode.text;
     out.push({
-      line: sf.getLineAndCharacterOfPosition(specNode.getStart(sf)).line + 1,
-      spec,
-      target: spec.startsWith('.') ? resolveSpecifier(file, spec) : null,
+      line: sf.getLineAndCharacterOfPosition(specifierNode.getStart(sf)).line + 1,
+      specifier,
+      target: specifier.startsWith('.') ? resolveSpecifier(file, specifier) : null,
       typeOnly,
     });
   };
@@ -130,7 +130,7 @@ export function checkImports(src, from = process.cwd()) {
     const rule = RULES[layer];
     for (const imp of imports) {
       if (!imp.target) {
-        if (!rule.packages) problems.push(`${show(file)}:${imp.line} → ${imp.spec}  (${rule.says})`);
+        if (!rule.packages) problems.push(`${show(file)}:${imp.line} → ${imp.specifier}  (${rule.says})`);
         continue;
       }
       const to = layerOf(src, imp.target);
