@@ -142,13 +142,28 @@ describe('receipts and payouts', () => {
     ['0', null],
     ['abc', null],
     ['250', 250],
-    ['-50', -50],
+    ['-50', null],
+    ['3,000', 3000],
+    ['٢٫٥', 2.5],
   ])('a payout typed %j', (typed, amount) => {
     const edit = addPayout(2, typed, '2026-02-01', { ...NO_PAY, pm: 'insta' });
     if (amount === null) return expect(edit).toBeNull();
     const out = edit!(doc);
     expect(out.payouts).toEqual([{ id: 4, suppId: 2, amount, date: '2026-02-01', pm: 'insta' }]);
     expect(ownBalance(out, 'suppliers', 2)).toBe(-amount);
+  });
+
+  it.each<[string, number | null]>([
+    ['-500', null],
+    ['0', null],
+    ['abc', null],
+    ['', null],
+    ['3,000', 3000],
+    ['٢٫٥', 2.5],
+  ])('a bare purchase typed %j', (typed, amount) => {
+    const edit = addBarePurchase(2, typed, 'خامات', '2026-02-01');
+    if (amount === null) return expect(edit).toBeNull();
+    expect(edit!(doc).purchases).toEqual([{ id: 4, suppId: 2, amount, note: 'خامات', date: '2026-02-01' }]);
   });
 
   it('a bare purchase without text is noted "مشتريات"', () => {

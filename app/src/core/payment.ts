@@ -149,10 +149,10 @@ export function addReceipt(invId: number, typed: string, today: string, pay: Pay
   };
 }
 
-/** A payment to a supplier; null when the amount is 0 or not a number. */
+/** A payment to a supplier; null when the amount is not above 0 (money records hold positive amounts). */
 export function addPayout(suppId: number, typed: string, today: string, pay: Pay): Edit | null {
   const amount = readNumber(typed);
-  if (amount === null || amount === 0) return null;
+  if (amount === null || !(amount > 0)) return null;
   return (doc) => {
     const { id, next } = takeId(doc);
     const rec: Rec = { id, suppId, amount, date: today, ...payFields(pay) };
@@ -160,10 +160,13 @@ export function addPayout(suppId: number, typed: string, today: string, pay: Pay
   };
 }
 
-/** A purchase entered as a bare amount on the supplier's card; null when the amount is 0 or not a number. */
+/**
+ * A purchase entered as a bare amount on the supplier's card; null when the amount is not above 0
+ * ("-500" would book a negative purchase: money records hold positive amounts).
+ */
 export function addBarePurchase(suppId: number, typed: string, note: string, today: string): Edit | null {
   const amount = readNumber(typed);
-  if (amount === null || amount === 0) return null;
+  if (amount === null || !(amount > 0)) return null;
   return (doc) => {
     const { id, next } = takeId(doc);
     const rec: Rec = { id, suppId, amount, note: note.trim() || 'مشتريات', date: today };
