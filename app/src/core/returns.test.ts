@@ -43,7 +43,7 @@ function doc(extra: Partial<Doc> = {}): Doc {
   };
 }
 
-const sale = (id: number, date: string, lines: Rec[], more: Rec | object = {}): Rec => ({
+const sale = (id: number, date: string, lines: object[], more: object = {}): Rec => ({
   id,
   custId: 1,
   no: id,
@@ -51,7 +51,7 @@ const sale = (id: number, date: string, lines: Rec[], more: Rec | object = {}): 
   lines,
   ...more,
 });
-const vol = (qty: number, price = 3000, disc = 0): Rec => ({
+const vol = (qty: number, price = 3000, disc = 0): object => ({
   dens: 'سوبر',
   qty,
   w: 100,
@@ -164,7 +164,7 @@ describe('what a party may still return', () => {
 });
 
 describe('how far a return row moves the stock', () => {
-  it.each<[string, Rec, ItemType | undefined, number]>([
+  it.each<[string, object, ItemType | undefined, number]>([
     // the fault mended: 10 pieces of 100×200×10 are 2 m³, not 10
     ['10 volume pieces of 100×200×10', { name: 'سوبر', qty: 10, w: 100, l: 200, h: 10 }, types[0], 2],
     ['a row stored without measures reads as before', { name: 'سوبر', qty: 10 }, types[0], 10],
@@ -267,7 +267,7 @@ describe('saving and deleting a return', () => {
 
   it('writes the return and its credit in one edit, numbered within its kind', () => {
     expect(saved.next).toBe(102);
-    expect(saved.rets?.[1]).toEqual({
+    expect((saved.rets as Rec[])[1]).toEqual({
       id: 100,
       kind: 'c',
       pid: 1,

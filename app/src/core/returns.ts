@@ -67,10 +67,11 @@ const pos = (v: unknown): number => {
 };
 
 /** The measure of one returned piece: m³ for a volume piece, metres of width for a width piece, else null. */
-export function pieceMeasure(item: { w?: unknown; l?: unknown; h?: unknown; m?: unknown }): {
+export function pieceMeasure(row: object): {
   kind: 'vol' | 'width';
   per: number;
 } | null {
+  const item = row as Record<string, unknown>;
   const w = pos(item.w);
   if (!w) return null;
   if (item.m === 2 || item.m === 3) return { kind: 'width', per: w / 100 };
@@ -84,8 +85,8 @@ export function pieceMeasure(item: { w?: unknown; l?: unknown; h?: unknown; m?: 
  * volume for measured volume pieces of a type kept in cubic metres, else `qty` (pieces, or the
  * type's unit). `type` is the item type of that name, when there is one.
  */
-export function retStockQty(item: Rec | RetItem, type?: ItemType): number {
-  const qty = num(item.qty);
+export function retStockQty(item: object, type?: ItemType): number {
+  const qty = num((item as Record<string, unknown>).qty);
   const unit = type ? str(type.unit) : '';
   const cubicType = unit === '' || unit === CUBIC;
   const m = pieceMeasure(item);
@@ -112,10 +113,11 @@ export function nextReturnNo(doc: Doc, kind: RetKind): number {
 }
 
 /** What one checked row counts in the availability check of a kind. */
-function checkQty(kind: RetKind, item: Rec | RetItem): number {
-  if (kind === 'c') return num(item.qty);
+function checkQty(kind: RetKind, item: object): number {
+  const qty = num((item as Record<string, unknown>).qty);
+  if (kind === 'c') return qty;
   const m = pieceMeasure(item);
-  return m && m.kind === 'vol' ? num(item.qty) * m.per : num(item.qty);
+  return m && m.kind === 'vol' ? qty * m.per : qty;
 }
 
 /** What the party may still return of each item (trimmed name → quantity), before any new row. */
