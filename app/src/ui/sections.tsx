@@ -6,6 +6,7 @@ import { ItemsSection } from './items/ItemsSection';
 import { Customers } from './customers/Customers';
 import { Suppliers } from './suppliers/Suppliers';
 import { CashSection } from './cash/CashSection';
+import { StockSection } from './stock/StockSection';
 
 export interface SectionProps {
   doc: Doc;
@@ -21,4 +22,5 @@ export const SECTIONS: Partial<Record<string, ComponentType<SectionProps>>> = {
   customers: Customers,
   suppliers: Suppliers,
   cash: CashSection,
+  stock: StockSection,
 };

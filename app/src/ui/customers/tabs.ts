@@ -4,6 +4,7 @@ import type { SectionProps } from '../sections';
 import { SaleTab } from '../invoice/tabs';
 import { InvoiceList } from '../invlist';
 import { QuotesTab } from '../quotes/QuotesTab';
+import { CustomerItemReport } from '../stock/ItemReport';
 
 /** What a sub-tab gets besides the section's props: its own key, and a way to switch sub-tab. */
 export interface TabProps {
@@ -18,4 +19,5 @@ export const CUSTOMER_TABS: Partial<Record<string, ComponentType<SectionProps & 
   news: SaleTab,
   list: InvoiceList,
   qt: QuotesTab,
+  items: CustomerItemReport,
 };

@@ -2,6 +2,7 @@
 import type { ComponentType } from 'preact';
 import type { SectionProps } from '../sections';
 import { SupplierNewTab } from '../invoice/tabs';
+import { SupplierItemReport } from '../stock/ItemReport';
 
 /** What a sub-tab gets besides the section's props: its own key, and a way to switch sub-tab. */
 export interface TabProps {
@@ -15,4 +16,5 @@ export interface TabProps {
 
 export const SUPPLIER_TABS: Partial<Record<string, ComponentType<SectionProps & TabProps>>> = {
   new: SupplierNewTab,
+  items: SupplierItemReport,
 };

@@ -1,0 +1,389 @@
+// Stock: the available quantity of each item type, worked out from its last count and the purchases,
+// returns and sales saved after it; the stock counts that set new starting points; and the movement
+// rows of one item (purchases, sales, returns) with their footer.
+//
+// Nothing here is stored but the counts (`types[].qty/qid` and the `counts` list). A record counts
+// for a type when its `id` is above the type's `qid`: ids come from the one document counter, so a
+// larger id was created after the count. A sale written before a count and corrected after it keeps
+// its id and so stays before the count.
+//
+// Units. A type's stock is kept in the unit its sales are counted in: cubic metres for a volume type
+// (no unit, or "متر مكعب"), pieces for a width type (its lines are counted by pieces) and for a
+// piece type without a unit, else the type's own unit. A return row's `qty` counts pieces; when it
+// carries the measures of its pieces (`w`, `l`, `h` in cm) and the type is a volume type, the stock
+// moves by the pieces' volume. A row without measures moves the stock by its `qty`, as it always did.
+import { coll, type Doc, type Edit, type Rec } from './doc';
+import { categoriesOf, CUBIC, sortTypes, typeMethod, type Category, type ItemType } from './items';
+import { isUnitLine, isWidthLine, lineTotal, lineVolume, ZILAF, type Line } from './invoice';
+import { round2, roundPound } from './money';
+import { num, str } from './read';
+
+export const CUBIC_SHORT = 'م³';
+export const PIECE = 'قطعة';
+/** How many count records the document keeps. */
+export const COUNTS_KEPT = 30;
+/** Count filter: every type, types without category; any other value is a category id. */
+export const ALL_TYPES = -1;
+export const NO_CATEGORY = 0;
+
+export type MoveKind = 'شراء' | 'بيع' | 'مرتجع عميل' | 'مرتجع مورد';
+
+/** Whether a unit text means cubic metres: only "م³", "م3" and "متر مكعب". */
+export function isCubic(unit: string): boolean {
+  const u = unit.trim();
+  return u === CUBIC_SHORT || u === 'م3' || u === CUBIC;
+}
+
+/** A unit as a footer or a sum groups it: the cubic-metre spellings as "م³", others trimmed. */
+export function unitKey(unit: string): string {
+  return isCubic(unit) ? CUBIC_SHORT : unit.trim();
+}
+
+/** Whether a type's sales are counted by volume (no unit of its own but cubic metre, method 1). */
+function volumeType(type: ItemType | undefined, cats: Category[]): boolean {
+  if (!type) return false;
+  const unit = str(type.unit);
+  return (unit === '' || unit === CUBIC) && typeMethod(type, cats) === 1;
+}
+
+/** The unit a type's available quantity is in. */
+export function stockUnit(type: ItemType, cats: Category[]): string {
+  const m = typeMethod(type, cats);
+  if (m === 2 || m === 3) return PIECE;
+  const unit = str(type.unit).trim();
+  if (unit && unit !== CUBIC) return unit;
+  return m === 4 ? PIECE : CUBIC_SHORT;
+}
+
+/** What one sales line takes from the stock of its type, and in which unit. */
+export function saleMove(line: Line, tpl: unknown, type: ItemType | undefined, cats: Category[]) {
+  const counted =
+    tpl === ZILAF || isWidthLine(line) || isUnitLine(line) || (!!type && !volumeType(type, cats));
+  if (!counted) return { qty: lineVolume(line), unit: CUBIC_SHORT };
+  let unit = str(line.u);
+  if (!unit && tpl === ZILAF) unit = line.k ? 'كيلو' : PIECE;
+  else if (!unit && isWidthLine(line)) unit = PIECE;
+  else if (!unit) unit = type ? stockUnit(type, cats) : PIECE;
+  return { qty: num(line.qty), unit };
+}
+
+/** The volume of one returned piece in m³ from its measures, or 0 when it carries none. */
+export function retPieceVolume(item: Rec | Record<string, unknown>): number {
+  const w = num(item.w);
+  const l = num(item.l);
+  const h = num(item.h);
+  return w > 0 && l > 0 && h > 0 && !(item.m === 2 || item.m === 3) ? (w * l * h) / 1000000 : 0;
+}
+
+/** What one return row moves in the stock of its type (always positive), and in which unit. */
+export function retMove(item: Rec | Record<string, unknown>, type: ItemType | undefined, cats: Category[]) {
+  const qty = num(item.qty);
+  const piece = retPieceVolume(item);
+  if (piece > 0 && (!type || volumeType(type, cats))) return { qty: qty * piece, unit: CUBIC_SHORT };
+  return { qty, unit: type ? stockUnit(type, cats) : PIECE };
+}
+
+function list(v: unknown): Rec[] {
+  return Array.isArray(v) ? (v as Rec[]).filter((x) => x && typeof x === 'object') : [];
+}
+
+function baseline(t: ItemType): number {
+  return num((t as Rec).qid);
+}
+
+let memo: { keys: unknown[]; avail: Map<number, number> } | null = null;
+
+/**
+ * The available quantity of every type, by type id: one walk over the purchases, returns and
+ * invoices, kept until one of them, the types or the categories change.
+ */
+export function availableAll(doc: Doc): Map<number, number> {
+  const keys = [doc.types, doc.categories, doc.invoices, doc.purchases, doc.rets];
+  if (memo && memo.keys.every((k, i) => k === keys[i])) return memo.avail;
+  const types = coll<ItemType>(doc, 'types').filter((t) => t && typeof t === 'object');
+  const cats = categoriesOf(doc);
+  const byName = new Map<string, ItemType[]>();
+  const sum = new Map<number, number>();
+  for (const t of types) {
+    sum.set(t.id, num((t as Rec).qty));
+    const arr = byName.get(t.name);
+    if (arr) arr.push(t);
+    else byName.set(t.name, [t]);
+  }
+  const add = (name: unknown, id: number, by: (t: ItemType) => number) => {
+    const ts = typeof name === 'string' ? byName.get(name) : undefined;
+    if (ts) for (const t of ts) if (id > baseline(t)) sum.set(t.id, (sum.get(t.id) ?? 0) + by(t));
+  };
+  for (const p of coll(doc, 'purchases')) {
+    if (!p || typeof p !== 'object') continue;
+    const id = num(p.id);
+    for (const it of list(p.items)) add(it.name, id, () => num(it.qty));
+  }
+  for (const r of coll(doc, 'rets')) {
+    if (!r || typeof r !== 'object') continue;
+    const id = num(r.id);
+    const sign = r.kind === 'c' ? 1 : r.kind === 's' ? -1 : 0;
+    if (!sign) continue;
+    for (const it of list(r.items)) add(it.name, id, (t) => sign * retMove(it, t, cats).qty);
+  }
+  for (const inv of coll(doc, 'invoices')) {
+    if (!inv || typeof inv !== 'object') continue;
+    const id = num(inv.id);
+    for (const l of list(inv.lines)) add(l.dens, id, (t) => -saleMove(l as Line, inv.tpl, t, cats).qty);
+  }
+  const avail = new Map<number, number>();
+  for (const [id, v] of sum) avail.set(id, round2(v));
+  memo = { keys, avail };
+  return avail;
+}
+
+/** The available quantity of one type. */
+export function available(doc: Doc, type: ItemType): number {
+  return availableAll(doc).get(type.id) ?? 0;
+}
+
+// ---- stock counts ----
+
+export interface CountRec extends Rec {
+  date: string;
+  cat: number;
+  n: number;
+}
+
+/** The types a count filter shows, by display code. */
+export function typesOfFilter(doc: Doc, cat: number): ItemType[] {
+  const all = coll<ItemType>(doc, 'types').filter((t) => t && typeof t === 'object');
+  const cats = new Set(categoriesOf(doc).map((c) => c.id));
+  const hit =
+    cat === ALL_TYPES
+      ? all
+      : cat === NO_CATEGORY
+        ? all.filter((t) => t.cat === undefined || !cats.has(t.cat))
+        : all.filter((t) => t.cat === cat);
+  return sortTypes(hit);
+}
+
+/** A count box's text as a number, or null when it is blank or not a number. */
+export function countValue(text: string | undefined): number | null {
+  if (text === undefined) return null;
+  const t = text.trim();
+  if (!t || !/^(\d+\.?\d*|\.\d+)$/.test(t)) return null;
+  return Number(t);
+}
+
+/** Types whose typed count differs from the available quantity. */
+export function changedCount(
+  typed: Record<number, string>,
+  avail: Map<number, number>,
+  shown: ItemType[],
+): number {
+  let n = 0;
+  for (const t of shown) {
+    const v = countValue(typed[t.id]);
+    if (v !== null && v !== (avail.get(t.id) ?? 0)) n++;
+  }
+  return n;
+}
+
+/**
+ * Saves a count: every shown type with a typed number gets `qty` and `qid` = the counter; a count
+ * record is appended (the last 30 stay) and the counter grows by one. Types that are gone by the
+ * time the edit runs are left out of `n`.
+ */
+export function saveCount(counted: { id: number; qty: number }[], cat: number, today: string): Edit {
+  return (doc) => {
+    const next = Math.max(1, Math.floor(num(doc.next)) || 1);
+    const want = new Map(counted.map((c) => [c.id, c.qty]));
+    let n = 0;
+    const types = coll<Rec>(doc, 'types').map((t) => {
+      if (!t || typeof t !== 'object' || !want.has(t.id)) return t;
+      n++;
+      return { ...t, qty: want.get(t.id), qid: next };
+    });
+    const rec: CountRec = { id: next, date: today, cat, n };
+    const counts = [...coll(doc, 'counts'), rec].slice(-COUNTS_KEPT);
+    return { ...doc, types, counts, next: next + 1 };
+  };
+}
+
+/** The label of a count filter: "كل الأصناف", "بدون فئة" or the category's name. */
+export function filterLabel(doc: Doc, cat: number): string {
+  if (cat === ALL_TYPES) return 'كل الأصناف';
+  if (cat === NO_CATEGORY) return 'بدون فئة';
+  return categoriesOf(doc).find((c) => c.id === cat)?.name ?? '';
+}
+
+/** The last `n` count records, newest first. */
+export function lastCounts(doc: Doc, n = 5): CountRec[] {
+  return coll<CountRec>(doc, 'counts')
+    .filter((c) => c && typeof c === 'object')
+    .slice(-n)
+    .reverse();
+}
+
+// ---- movements of one item ----
+
+export interface MoveRow {
+  date: string;
+  id: number;
+  kind: MoveKind;
+  party: string;
+  pid: number;
+  price: number;
+  total: number;
+  /** line discount in percent (sales) */
+  disc: number;
+  no: string;
+  qty: number;
+  unit: string;
+  by: string;
+}
+
+export interface MoveFilter {
+  from?: string;
+  to?: string;
+  /** only these parties' rows: sales and customer returns ('c') or purchases and supplier returns ('s') */
+  parties?: { side: 'c' | 's'; ids: Set<number> };
+}
+
+function names(list: Rec[]): Map<number, string> {
+  const m = new Map<number, string>();
+  for (const p of list) if (p && typeof p === 'object') m.set(p.id, str(p.name));
+  return m;
+}
+
+/**
+ * Every movement row of the item named `name` (its type, or a bare name no type bears), filtered,
+ * newest date first, ties by record id, largest first.
+ */
+export function moveRows(doc: Doc, name: string, filter: MoveFilter = {}): MoveRow[] {
+  const cats = categoriesOf(doc);
+  const type = coll<ItemType>(doc, 'types').find((t) => t && t.name === name);
+  const from = filter.from ?? '';
+  const to = filter.to ?? '';
+  const side = filter.parties?.side;
+  const ids = filter.parties?.ids;
+  const inRange = (r: Rec) => {
+    const d = str(r.date);
+    return (!from || d >= from) && (!to || d <= to);
+  };
+  const rows: MoveRow[] = [];
+  const cust = names(coll(doc, 'customers'));
+  const supp = names(coll(doc, 'suppliers'));
+  const base = (r: Rec, kind: MoveKind, pid: number, people: Map<number, string>) => ({
+    date: str(r.date),
+    id: num(r.id),
+    kind,
+    pid,
+    party: people.get(pid) ?? '',
+    by: str(r.by),
+  });
+  if (side !== 'c')
+    for (const p of coll(doc, 'purchases')) {
+      if (!p || typeof p !== 'object' || !inRange(p)) continue;
+      const pid = num(p.suppId);
+      if (ids && !ids.has(pid)) continue;
+      for (const it of list(p.items)) {
+        if (it.name !== name) continue;
+        const qty = num(it.qty);
+        const price = num(it.price);
+        rows.push({
+          ...base(p, 'شراء', pid, supp),
+          price,
+          total: roundPound(qty * price),
+          disc: 0,
+          no: str(p.no),
+          qty,
+          unit: str(it.unit),
+        });
+      }
+    }
+  if (side !== 's')
+    for (const inv of coll(doc, 'invoices')) {
+      if (!inv || typeof inv !== 'object' || !inRange(inv)) continue;
+      const pid = num(inv.custId);
+      if (ids && !ids.has(pid)) continue;
+      for (const l of list(inv.lines)) {
+        if (l.dens !== name) continue;
+        const mv = saleMove(l as Line, inv.tpl, type, cats);
+        rows.push({
+          ...base(inv, 'بيع', pid, cust),
+          price: num(l.price),
+          total: lineTotal(l as Line, inv.tpl),
+          disc: num(l.disc),
+          no: str(inv.no),
+          qty: mv.unit === CUBIC_SHORT ? round2(mv.qty) : mv.qty,
+          unit: mv.unit,
+        });
+      }
+    }
+  for (const r of coll(doc, 'rets')) {
+    if (!r || typeof r !== 'object' || !inRange(r)) continue;
+    const c = r.kind === 'c';
+    if (!c && r.kind !== 's') continue;
+    if (side && side !== r.kind) continue;
+    const pid = num(r.pid);
+    if (ids && !ids.has(pid)) continue;
+    for (const it of list(r.items)) {
+      if (it.name !== name) continue;
+      const mv = retMove(it, type, cats);
+      const price = num(it.price);
+      rows.push({
+        ...base(r, c ? 'مرتجع عميل' : 'مرتجع مورد', pid, c ? cust : supp),
+        price,
+        total: roundPound(num(it.qty) * price),
+        disc: 0,
+        no: str(r.no),
+        qty: round2(mv.qty),
+        unit: mv.unit,
+      });
+    }
+  }
+  return rows.sort((a, b) => (a.date < b.date ? 1 : a.date > b.date ? -1 : b.id - a.id));
+}
+
+/** A quantity per unit: the figures of one footer, never adding different units. */
+export interface UnitSum {
+  unit: string;
+  qty: number;
+}
+
+export interface MovePanel {
+  /** the newest `limit` rows */
+  rows: MoveRow[];
+  /** all matching rows */
+  count: number;
+  /** footer over all matching rows of the summed kind (with a label only) */
+  foot: { qty: UnitSum[]; total: number } | null;
+}
+
+/** Rows shown by a panel: 60, or 400 when a filter is given. */
+export const MOVE_LIMIT = 60;
+export const MOVE_LIMIT_FILTERED = 400;
+
+/**
+ * The movement panel: the footer sums every matching row of one kind (purchases when the label
+ * speaks of purchases, else sales), then the list is cut to `limit`.
+ */
+export function movePanel(all: MoveRow[], limit: number, footLabel?: string): MovePanel {
+  let foot: MovePanel['foot'] = null;
+  if (footLabel) {
+    const kind: MoveKind = footLabel.includes('المشتريات') ? 'شراء' : 'بيع';
+    const by = new Map<string, number>();
+    let total = 0;
+    for (const r of all) {
+      if (r.kind !== kind) continue;
+      const k = unitKey(r.unit);
+      by.set(k, (by.get(k) ?? 0) + r.qty);
+      total += r.total;
+    }
+    foot = { qty: [...by].map(([unit, qty]) => ({ unit, qty: round2(qty) })), total };
+  }
+  return { rows: all.slice(0, limit), count: all.length, foot };
+}
+
+/** A quantity with its unit as a panel shows it: the unit as stored, cubic spellings as "م³". */
+export function qtyText(qty: number, unit: string, fmt: (n: number) => string): string {
+  const u = unitKey(unit);
+  return fmt(qty) + (u ? ' ' + u : '');
+}
