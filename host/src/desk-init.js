@@ -54,7 +54,11 @@
       if (!r.ok) return null;
       var g = Number(r.headers.get('X-Kest-Gen'));
       if (isFinite(g) && g > 0) gen = g;
-      return r.text();
+      // The bytes whole, then one decoding: Chromium's text() decodes a body of tens of megabytes
+      // piece by piece on the page's thread as it arrives, seconds longer than this.
+      return r.arrayBuffer().then(function (b) {
+        return new TextDecoder().decode(b);
+      });
     })
     .then(null, function () {
       return null;

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import {
+  invoiceTotal,
   invoiceTotals,
   lineAmount,
   lineMeasure,
@@ -127,6 +128,36 @@ describe('invoice totals', () => {
   it('second template is priced as the standard one', () => {
     const lines = [{ qty: 1, w: 100, price: 85, m: 2 }];
     expect(invoiceTotals(inv({ tpl: 'dovani', lines, vat: true })).total).toBe(97);
+  });
+});
+
+describe('the amount due alone', () => {
+  const vol: Line = { qty: 2, w: 160, l: 200, h: 20, price: 2300, disc: 5 };
+  it.each<[string, Record<string, unknown>]>([
+    ['volume line with discounts, VAT and transport', { lines: [vol], disc: 10, vat: true, transport: 100 }],
+    [
+      'lines that meet at halves',
+      {
+        lines: [
+          { qty: 1, u: 'قطعة', price: 100.5 },
+          { qty: 3, price: 0.1, u: 'x' },
+        ],
+      },
+    ],
+    [
+      'a delivery note',
+      { tpl: 'zilaf', disc: 20, vat: true, transport: 10, lines: [vol, { qty: 7, price: 42.5, k: true }] },
+    ],
+    [
+      'amounts stored as text with Arabic digits',
+      { lines: [{ qty: '٣', w: '90', m: 2, price: '85.5' }], disc: '7.5' },
+    ],
+    ['holes and non-objects among the lines', { lines: [null, 5, 'x', vol], transport: 'abc' }],
+    ['no lines', { transport: 25.5 }],
+    ['lines that are not a list', { lines: { qty: 1 }, vat: true }],
+  ])('%s: the same number as the full totals', (_name, fields) => {
+    const i = inv(fields) as Rec;
+    expect(invoiceTotal(i)).toBe(invoiceTotals(i).total);
   });
 });
 

@@ -110,6 +110,26 @@ export function invoiceTotals(inv: Rec, _types?: Rec[], _categories?: Rec[]): To
   return { vol, sub, afterDisc, vat, total: roundPound(afterDisc + vat + transport) };
 }
 
+/**
+ * The amount due of an invoice alone: `invoiceTotals(inv).total` with the same sums in the same
+ * order, in one loop without the volume and without intermediate arrays (balances add it up for
+ * every invoice of the document).
+ */
+export function invoiceTotal(inv: Rec): number {
+  const lines = Array.isArray(inv.lines) ? (inv.lines as Line[]) : [];
+  const zilaf = isZilaf(inv);
+  let sub = 0;
+  for (const l of lines) {
+    if (!l || typeof l !== 'object') continue;
+    sub = sub + roundPound(zilaf ? zilafAmount(l) : lineAmount(l));
+  }
+  const transport = n(inv.transport);
+  if (zilaf) return roundPound(sub + transport);
+  const afterDisc = sub * (1 - n(inv.disc) / 100);
+  const vat = inv.vat === true ? afterDisc * VAT_RATE : 0;
+  return roundPound(afterDisc + vat + transport);
+}
+
 const sumsCache = new WeakMap<Rec[], Map<number, number>>();
 
 /** The receipts' amounts summed per invoice id (`invId`), once per receipts collection. */

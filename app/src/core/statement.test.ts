@@ -285,6 +285,58 @@ describe('registry balances', () => {
     expect(ownBalance(doc, 'suppliers', 999)).toBe(0);
   });
 
+  it('equal the sum of each statement, odd records included', () => {
+    const doc = fixture();
+    const odd: Doc = {
+      ...doc,
+      customers: [...doc.customers, { id: 0, name: 'صفر' }, { id: 5, name: 'نص', opening: '١٠٠' }],
+      invoices: [
+        ...doc.invoices,
+        // a party id and amounts stored as text, a receipt tied by a text id, fractions that do not add exactly
+        { id: 50, custId: '5', date: '2026-01-03', lines: [line(3, 0.1), line(1, 0.7)], down: '0.3' },
+        { id: 51, custId: 5, date: '2026-01-01', lines: [line(1, 0.2)], down: -4 },
+        { id: 52, custId: '', lines: [line(1, 9)] },
+        null as unknown as Rec,
+      ],
+      receipts: [...doc.receipts, { id: 53, invId: '50', amount: 0.1 }, { id: 54, invId: 51, amount: '0.2' }],
+      cashbook: [
+        ...doc.cashbook,
+        { id: 55, kind: 'in', custId: 5, amount: 0.3 },
+        { id: 56, kind: 'out', custId: 5 },
+      ],
+      xst: [...(doc.xst as Rec[]), { id: 57, kind: 'customers', pid: null, debit: 7, credit: 0.1 }],
+    };
+    for (const kind of ['customers', 'suppliers'] as const) {
+      const map = balances(odd, kind);
+      for (const p of odd[kind] as Rec[]) {
+        const rows = statementRows(odd, kind, p.id, TODAY);
+        const want = rows.reduce((b, r) => b + (r.debit - r.credit), 0);
+        expect([kind, p.id, map.get(p.id)]).toEqual([kind, p.id, expect.closeTo(want, 9)]);
+      }
+    }
+  });
+
+  it('an edit of the parties alone does not read the money records again', () => {
+    const doc = fixture();
+    expect(ownBalance(doc, 'customers', 1)).toBe(890);
+    // the invoices stay the same array, but reading any of them now throws
+    const trapped = (r: Rec) =>
+      new Proxy(r, {
+        get(_t, p) {
+          throw new Error('read ' + String(p));
+        },
+      });
+    const invoices = doc.invoices as Rec[];
+    const saved = invoices.slice();
+    for (let i = 0; i < invoices.length; i++) invoices[i] = trapped(saved[i]);
+    const renamed = {
+      ...doc,
+      customers: [{ ...doc.customers[0], name: 'حسن علي', opening: 400 }, doc.customers[1]],
+    };
+    expect(ownBalance(renamed, 'customers', 1)).toBe(790);
+    invoices.splice(0, invoices.length, ...saved);
+  });
+
   it('follow every change of the records they read', () => {
     const doc = fixture();
     expect(ownBalance(doc, 'customers', 1)).toBe(890);

@@ -3,10 +3,12 @@
 //
 // Speed: the money records are grouped by party once per collection (a WeakMap keyed by the
 // collection array, so an edit that leaves a collection alone keeps its index), and an invoice's
-// total is computed once per invoice record. One party's rows then cost only that party's records,
-// and the balances of a whole registry cost one pass over the money records.
+// total is computed once per invoice record. One party's rows then cost only that party's records.
+// The balances of a whole registry are one walk over the money records that only adds numbers (no
+// rows, no texts), kept while those collections stay the same arrays: an edit of a party's name or
+// opening balance costs one pass over the parties.
 import { coll, type Doc, type Rec } from './doc';
-import { invoiceTotals, paidOn, receiptSums } from './invoice';
+import { invoiceTotal, paidOn, receiptSums } from './invoice';
 import { invTabName } from './invlist';
 import { num, str } from './read';
 
@@ -52,7 +54,7 @@ const totalCache = new WeakMap<Rec, number>();
 export function invTotal(inv: Rec): number {
   let t = totalCache.get(inv);
   if (t === undefined) {
-    t = invoiceTotals(inv).total;
+    t = invoiceTotal(inv);
     totalCache.set(inv, t);
   }
   return t;
@@ -61,6 +63,15 @@ export function invTotal(inv: Rec): number {
 // ---- indexes: records grouped by a key field, once per collection array ----
 
 const groupCache = new WeakMap<object, Map<string, Map<number, Rec[]>>>();
+
+/** The numeric value of a record's `field` as the groups read it; null for no record or no number. */
+function keyOf(r: Rec, field: string): number | null {
+  if (!r || typeof r !== 'object') return null;
+  const v = r[field];
+  if (v == null || v === '') return null;
+  const k = Number(v);
+  return Number.isFinite(k) ? k : null;
+}
 
 /** Records of a collection grouped by the numeric value of `field` (records without it are left out). */
 export function groupBy(list: Rec[], field: string): Map<number, Rec[]> {
@@ -73,11 +84,8 @@ export function groupBy(list: Rec[], field: string): Map<number, Rec[]> {
   if (!g) {
     g = new Map();
     for (const r of list) {
-      if (!r || typeof r !== 'object') continue;
-      const v = r[field];
-      if (v == null || v === '') continue;
-      const k = Number(v);
-      if (!Number.isFinite(k)) continue;
+      const k = keyOf(r, field);
+      if (k === null) continue;
       const arr = g.get(k);
       if (arr) arr.push(r);
       else g.set(k, [r]);
@@ -101,6 +109,13 @@ export function remainingOn(doc: Doc, inv: Rec): number {
   return invTotal(inv) - paidOn(inv, receiptSums(coll(doc, 'receipts')));
 }
 
+/** The party of a statement entry of the kind, or null when the entry is of the other kind. */
+function xstKey(r: Rec, kind: PartyKind): number | null {
+  if (!r || r.kind !== kind) return null;
+  const k = Number(r.pid);
+  return Number.isFinite(k) ? k : null;
+}
+
 /** Statement entries of one kind, grouped by party. */
 function xstOf(doc: Doc, kind: PartyKind, pid: number): Rec[] {
   const list = coll(doc, 'xst');
@@ -114,9 +129,8 @@ function xstOf(doc: Doc, kind: PartyKind, pid: number): Rec[] {
   if (!g) {
     g = new Map();
     for (const r of list) {
-      if (!r || r.kind !== kind) continue;
-      const k = Number(r.pid);
-      if (!Number.isFinite(k)) continue;
+      const k = xstKey(r, kind);
+      if (k === null) continue;
       const arr = g.get(k);
       if (arr) arr.push(r);
       else g.set(k, [r]);
@@ -304,25 +318,83 @@ export function netBalance(doc: Doc, kind: PartyKind, party: Rec): number {
   return other ? own - ownBalance(doc, otherKind(kind), other.id) : own;
 }
 
-const DEPS: Record<PartyKind, string[]> = {
-  customers: ['customers', 'invoices', 'receipts', 'cashbook', 'mdisc', 'xst'],
-  suppliers: ['suppliers', 'purchases', 'payouts', 'cashbook', 'xst'],
+// Movements of every party of a kind summed by party id: the amounts of movementRows' rows, walked
+// collection by collection (each party's numbers are added in the order its rows are made). Only the
+// money collections are read.
+const MONEY: Record<PartyKind, string[]> = {
+  customers: ['invoices', 'receipts', 'cashbook', 'mdisc', 'xst'],
+  suppliers: ['cashbook', 'purchases', 'payouts', 'xst'],
 };
-const balanceCache = new WeakMap<object, { deps: unknown[]; map: Map<number, number> }>();
+const sumsSlot: Record<PartyKind, { deps: unknown[]; map: Map<number, number> } | null> = {
+  customers: null,
+  suppliers: null,
+};
 
-/**
- * Own balances of every party of a kind, keyed by id, from the same row builder as the statement.
- * Kept until one of the collections it reads changes.
- */
-export function balances(doc: Doc, kind: PartyKind): Map<number, number> {
-  const deps = DEPS[kind].map((k) => doc[k]);
-  const list = coll(doc, kind);
-  const hit = balanceCache.get(list);
+function movementSums(doc: Doc, kind: PartyKind): Map<number, number> {
+  const deps = MONEY[kind].map((k) => doc[k]);
+  const hit = sumsSlot[kind];
   if (hit && hit.deps.every((d, i) => d === deps[i])) return hit.map;
   const map = new Map<number, number>();
-  // the same rows as the statement; their sum needs no sorting
+  // debit − credit of one row, as sumRows adds it
+  const add = (k: number, debit: number, credit: number) => map.set(k, (map.get(k) ?? 0) + (debit - credit));
+  if (kind === 'customers') {
+    const receipts = groupBy(coll(doc, 'receipts'), 'invId');
+    for (const inv of coll(doc, 'invoices')) {
+      const k = keyOf(inv, 'custId');
+      if (k === null) continue;
+      add(k, invTotal(inv), 0);
+      const down = num(inv.down);
+      if (down > 0) add(k, 0, down);
+      const paid = receipts.get(inv.id as number);
+      if (paid) for (const rc of paid) add(k, 0, num(rc.amount));
+    }
+    for (const c of coll(doc, 'cashbook')) {
+      const k = keyOf(c, 'custId');
+      if (k !== null && c.kind === 'in') add(k, 0, num(c.amount));
+    }
+    for (const m of coll(doc, 'mdisc')) {
+      const k = keyOf(m, 'custId');
+      if (k !== null && !m.void) add(k, 0, num(m.amount));
+    }
+  } else {
+    for (const c of coll(doc, 'cashbook')) {
+      const k = keyOf(c, 'suppId');
+      if (k !== null && c.kind === 'out') add(k, 0, num(c.amount));
+    }
+    for (const p of coll(doc, 'purchases')) {
+      const k = keyOf(p, 'suppId');
+      if (k === null) continue;
+      add(k, num(p.amount), 0);
+      const paid = num(p.paid);
+      if (paid !== 0) add(k, 0, paid);
+    }
+    for (const p of coll(doc, 'payouts')) {
+      const k = keyOf(p, 'suppId');
+      if (k !== null) add(k, 0, num(p.amount));
+    }
+  }
+  for (const x of coll(doc, 'xst')) {
+    const k = xstKey(x, kind);
+    if (k !== null) add(k, num(x.debit), num(x.credit));
+  }
+  sumsSlot[kind] = { deps, map };
+  return map;
+}
+
+const balanceCache = new WeakMap<object, { sums: Map<number, number>; map: Map<number, number> }>();
+
+/**
+ * Own balances of every party of a kind, keyed by id: the opening balance plus the sum of the
+ * party's statement rows. Kept until one of the collections it reads changes.
+ */
+export function balances(doc: Doc, kind: PartyKind): Map<number, number> {
+  const sums = movementSums(doc, kind);
+  const list = coll(doc, kind);
+  const hit = balanceCache.get(list);
+  if (hit && hit.sums === sums) return hit.map;
+  const map = new Map<number, number>();
   for (const p of list)
-    if (p && typeof p.id === 'number') map.set(p.id, num(p.opening) + sumRows(movementRows(doc, kind, p.id)));
-  balanceCache.set(list, { deps, map });
+    if (p && typeof p.id === 'number') map.set(p.id, num(p.opening) + (sums.get(p.id) ?? 0));
+  balanceCache.set(list, { sums, map });
   return map;
 }
