@@ -88,6 +88,16 @@ test('outside addresses are refused, the application files come from the host', 
   expect(out).toEqual(['local-only build: no network', 'local-only build: no network', 'status 200']);
 });
 
+test('the status bar says a save is on its way from the edit until it is stored', async ({ page }) => {
+  await page.goto('/');
+  await opened(page);
+  await addCustomer(page, 'سامي');
+  // shown while the save queue waits its 1.5 s before it writes
+  await expect(page.locator('#fa-off-badge')).toHaveText('جاري الحفظ على الجهاز…');
+  await page.waitForFunction(() => (localStorage.getItem('fa-off-varno-eg-data') || '').includes('سامي'));
+  await expect(page.locator('#fa-off-badge')).toHaveText(BADGE);
+});
+
 test('the status bar comes back within 3 seconds after removal', async ({ page }) => {
   await page.goto('/');
   await opened(page);

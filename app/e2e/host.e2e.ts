@@ -152,6 +152,27 @@ test.describe('start-up script', () => {
     await expect.poll(() => stateFile(s), { timeout: 10_000 }).toBe('{"v":3}');
   });
 
+  test('a write counts as pending for the status bar from the write until the host confirms it', async ({
+    page,
+  }) => {
+    await page.clock.install({ time: T0 });
+    await page.goto(s.url);
+    await page.clock.pauseAt(PAUSED);
+    await recordHandOver(page);
+    const pending = () => page.evaluate(() => (window as any).__faDeskSavePending);
+    expect(await pending()).toBe(false);
+    await page.evaluate(() => {
+      const w = window as any;
+      w.__told = 0;
+      w.addEventListener('fa-desk-save', () => w.__told++);
+    });
+    await write(page, '{"p":1}');
+    expect(await pending()).toBe(true); // waiting for its 600 ms
+    await page.clock.runFor(600); // handed over; the answer comes from the server
+    await expect.poll(pending, { timeout: 10_000 }).toBe(false);
+    expect(await page.evaluate(() => (window as any).__told)).toBe(2); // on, then off
+  });
+
   test('a write made before the binding exists is handed over within 400 ms of its appearing', async ({
     page,
   }) => {
@@ -236,6 +257,7 @@ test.describe('start-up script', () => {
     await page.evaluate((key) => localStorage.setItem(key, '{"pending":1}'), KEY);
     await expect.poll(() => calls.length, { timeout: 5000 }).toBeGreaterThanOrEqual(2); // retried
     expect(await page.evaluate(() => (window as any).__faDeskSaveFailed)).toContain('state.json.tmp');
+    expect(await page.evaluate(() => (window as any).__faDeskSavePending)).toBe(true);
     expect(await page.evaluate(() => (window as any).__kestClose())).toBe('failed'); // the host asks
     expect(stateFile(s)).not.toBe('{"pending":1}');
     rmSync(tmp, { recursive: true });

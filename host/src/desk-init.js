@@ -25,6 +25,9 @@
 //                             or there is no binding).
 //   window.__faDeskSaveFailed while hand-overs fail, the host's reason; else null. The event
 //                             "fa-desk-save" on window tells of every change (the status bar).
+//   window.__faDeskSavePending true from a new document until the host has confirmed the newest
+//                             (a hand-over waiting for its 600 ms, on its way or to be retried);
+//                             only with a binding. Its changes raise "fa-desk-save" too.
 //   window.__faDeskDamaged    the host's notice of a damaged state file, or null (below).
 //   window.__faDeskResume()   after a damaged start: the page has chosen what to open; nothing is
 //                             handed over before.
@@ -81,6 +84,7 @@
 
   var last = null; // the text last handed to the host
   var timer = 0;
+  var armed = false; // the timer will hand over
   var retryPending = false;
   var put = null; // a document text handed in through __faDeskPut, newer than local storage
   var putDoc = null; // a document object handed in through __faDeskPutDoc, the newest of all
@@ -94,12 +98,21 @@
   var replaceUntil = 0; // hand-overs until then go whole, marked as a replacement
   var replacing = false; // a marked hand-over is not yet confirmed
   w.__faDeskSaveFailed = null;
-  function saveFailed(reason) {
-    if (w.__faDeskSaveFailed === reason) return;
-    w.__faDeskSaveFailed = reason;
+  w.__faDeskSavePending = false;
+  function told() {
     try {
       w.dispatchEvent(new Event('fa-desk-save'));
     } catch (e) {}
+  }
+  function saveFailed(reason) {
+    if (w.__faDeskSaveFailed === reason) return;
+    w.__faDeskSaveFailed = reason;
+    told();
+  }
+  function savePending(on) {
+    if (w.__faDeskSavePending === on) return;
+    w.__faDeskSavePending = on;
+    told();
   }
   function retryDelay() {
     return Math.min(1000 * Math.pow(2, failures - 1), 30000);
@@ -169,7 +182,10 @@
     } catch (e) {
       return Promise.resolve(false);
     }
-    if (!next) return Promise.resolve(true);
+    if (!next) {
+      if (!inflight && !armed) savePending(false);
+      return Promise.resolve(true);
+    }
     if (typeof w.kestSave !== 'function') {
       if (!retryPending) {
         retryPending = true;
@@ -213,6 +229,7 @@
           again = false;
           return push();
         }
+        if (ok && !armed) savePending(false);
         return ok;
       });
     return inflight;
@@ -220,7 +237,12 @@
 
   function schedule(ms) {
     clearTimeout(timer);
-    timer = setTimeout(push, ms || 600);
+    armed = true;
+    if (typeof w.kestSave === 'function') savePending(true);
+    timer = setTimeout(function () {
+      armed = false;
+      push();
+    }, ms || 600);
   }
 
   try {
@@ -289,6 +311,7 @@
       )
       .then(function (ok) {
         clearTimeout(timer);
+        armed = false;
         var waiting = inflight;
         return Promise.resolve(waiting).then(function () {
           var next = nextHandOver();

@@ -43,6 +43,30 @@ describe('the local backend in the page', () => {
     expect(bar()).toBe('نسخة محلية — كل البيانات محفوظة على هذا الجهاز');
   });
 
+  it('says the save is on its way from the edit until the host has it; a failure outranks it', () => {
+    const bar = () => document.getElementById('fa-off-badge')?.textContent;
+    const w2 = w as W & {
+      __faSaving?: boolean;
+      __faDeskSavePending?: boolean;
+      __faDeskSaveFailed?: string | null;
+    };
+    const tell = (name: string) => window.dispatchEvent(new Event(name));
+    w2.__faSaving = true; // the save queue holds the edit
+    tell('fa-saving');
+    expect(bar()).toBe('جاري الحفظ على الجهاز…');
+    w2.__faDeskSavePending = true; // stored; the hand-over to the host waits
+    w2.__faSaving = false;
+    tell('fa-saving');
+    expect(bar()).toBe('جاري الحفظ على الجهاز…');
+    w2.__faDeskSaveFailed = 'disk full';
+    tell('fa-desk-save');
+    expect(bar()).toBe('الحفظ على الجهاز فشل — البيانات لسه في البرنامج');
+    w2.__faDeskSaveFailed = null;
+    w2.__faDeskSavePending = false; // the host confirmed
+    tell('fa-desk-save');
+    expect(bar()).toBe('نسخة محلية — كل البيانات محفوظة على هذا الجهاز');
+  });
+
   it('brings the status bar back within 3 seconds', () => {
     document.getElementById('fa-off-badge')?.remove();
     vi.advanceTimersByTime(3000);

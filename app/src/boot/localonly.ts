@@ -5,7 +5,14 @@ import { BACKEND_DOMAIN, FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME } from '../da
 import { diffDocs, isEmptyChange, type ChangeSet } from '../core/changes';
 import { createEmulator, type OfflineConfig } from './local/emulator';
 import { chooseAfterDamage, readNotice } from './local/damaged';
-import { autoEntryStep, badgeText, paintBadge, replaceName, SAVE_FAILED_TEXT } from './local/pageaids';
+import {
+  autoEntryStep,
+  badgeText,
+  paintBadge,
+  replaceName,
+  SAVE_FAILED_TEXT,
+  SAVING_TEXT,
+} from './local/pageaids';
 
 interface BootWindow {
   __FA_OFFLINE?: OfflineConfig;
@@ -20,6 +27,8 @@ interface BootWindow {
   __faBusy?: boolean;
   __faDeskDamaged?: unknown;
   __faDeskSaveFailed?: string | null;
+  __faDeskSavePending?: boolean;
+  __faSaving?: boolean;
   __faDeskResume?: () => void;
 }
 
@@ -38,6 +47,11 @@ interface BootWindow {
     try {
       if (w.__faDeskSaveFailed) {
         paintBadge(document, SAVE_FAILED_TEXT, true);
+        return;
+      }
+      // From the edit until the host has it: the save queue's wait and run, then the hand-over.
+      if (w.__faSaving === true || w.__faDeskSavePending === true) {
+        paintBadge(document, SAVING_TEXT);
         return;
       }
       const s = emu.status();
@@ -137,4 +151,5 @@ interface BootWindow {
   else repaint();
   setInterval(repaint, 3000);
   w.addEventListener('fa-desk-save', repaint);
+  w.addEventListener('fa-saving', repaint);
 })();

@@ -82,7 +82,7 @@ export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loa
     // Applying to the shown document equals replaying the whole queue on the base.
     const shown = queued(doc);
     queue.push(queued);
-    state.set({ doc: shown });
+    state.set({ doc: shown, saving: true });
     for (const text of lines.slice(0, 6)) signin.rpc('log_action', { p_text: text }).catch(() => {});
     clearTimeout(timer);
     timer = setTimeout(() => void saveLoop(), SAVE_DELAY);
@@ -97,7 +97,8 @@ export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loa
     if (running) return running;
     running = runOnce().finally(() => {
       running = null;
-      state.set({ saving: false });
+      // Edits left over wait for a retry: still not saved.
+      state.set({ saving: queue.length > 0 });
     });
     return running;
   }
@@ -181,6 +182,7 @@ export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loa
     clear(): void {
       queue = [];
       clearTimeout(timer);
+      if (!running) state.set({ saving: false });
     },
     /** No save running and none waiting: a background load cannot overtake an edit. */
     idle: (): boolean => !running && !queue.length,

@@ -222,7 +222,9 @@ describe('login and logout', () => {
 describe('the save queue', () => {
   it('three edits within one second make one run of three saves with rising versions', async () => {
     const { s, b, leave } = await start();
+    expect(s.getState().saving).toBe(false);
     s.up(addCustomer('أ'));
+    expect(s.getState().saving).toBe(true); // pending from the edit on, through the wait
     await vi.advanceTimersByTimeAsync(400);
     s.up(addCustomer('ب'));
     expect(s.getState().doc!.customers.map((c) => c.name)).toEqual(['أ', 'ب']);
@@ -320,6 +322,7 @@ describe('the save queue', () => {
     const t0 = Date.now();
     await vi.advanceTimersByTimeAsync(1500);
     expect(s.getState().msg).toBe('تعذر الاتصال بالسيرفر — هيتم إعادة المحاولة تلقائيًا');
+    expect(s.getState().saving).toBe(true); // still unsaved while it waits to retry
     await vi.advanceTimersByTimeAsync(3000 + 6000 + 9000 + 12000 + 15000);
     const runs = b.calls
       .filter((c) => c.at > t0 && c.path.includes('app_state'))
@@ -328,6 +331,7 @@ describe('the save queue', () => {
     expect(runs).toEqual([1.5, 4.5, 10.5, 19.5, 31.5, 46.5, 46.5]);
     expect(s.getState().msg).toBe('تعذر الاتصال بالسيرفر — التعديل لم يُحفظ، جرّب تاني');
     expect(s.queued()).toBe(0);
+    expect(s.getState().saving).toBe(false); // given up: the message says what happened
     await vi.advanceTimersByTimeAsync(60000);
     expect(b.calls.filter((c) => c.method === 'PATCH')).toHaveLength(0);
   });

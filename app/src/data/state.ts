@@ -19,6 +19,7 @@ export interface StoreState {
   version: number;
   /** one message for the user, empty for none */
   msg: string;
+  /** edits not yet saved: queued, on their way or waiting for a retry */
   saving: boolean;
   switching: boolean;
 }

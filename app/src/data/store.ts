@@ -12,6 +12,8 @@ interface PageGlobals {
   __kestFlush?: () => Promise<boolean>;
   __faFlush?: boolean;
   __faBusy?: boolean;
+  /** edits of the save queue not yet saved (the status bar reads it) */
+  __faSaving?: boolean;
   /** the local backend installed before the application (boot/localonly.ts) */
   __faLocalSave?: (doc: object, expected: number) => number | null;
 }
@@ -126,6 +128,14 @@ if (engine) {
   const busy = () => (w.__faBusy = page.getState().status === 'loading');
   subscribe(busy);
   busy();
+  // The status bar (drawn by the local backend) says so while edits are not yet saved.
+  const saving = () => {
+    const on = page.getState().saving;
+    if (w.__faSaving === on) return;
+    w.__faSaving = on;
+    window.dispatchEvent(new Event('fa-saving'));
+  };
+  subscribe(saving);
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') page.onVisible();
   });

@@ -99,6 +99,58 @@ describe('print routine', () => {
   });
 
   it.each([
+    ['A5', 'landscape', 'A5 landscape'],
+    ['A4', 'portrait', 'A4 portrait'],
+    ['B5', 'sideways', 'A4 portrait'],
+  ])(
+    'tells the window the paper %s %s as "%s" and prints once it has answered',
+    async (paper, orient, told) => {
+      setPaper(paper, orient);
+      const calls: string[] = [];
+      let answer = () => {};
+      const w = window as { kestPaper?: (t: string) => Promise<void> };
+      w.kestPaper = (t) => {
+        calls.push('paper ' + t);
+        return new Promise((resolve) => (answer = resolve));
+      };
+      window.print = vi.fn(() => calls.push('print'));
+      try {
+        printElement(document.getElementById('inv'));
+        vi.advanceTimersByTime(700);
+        await Promise.resolve();
+        expect(calls).toEqual(['paper ' + told]);
+        answer();
+        await vi.advanceTimersByTimeAsync(0);
+      } finally {
+        delete w.kestPaper;
+      }
+      expect(calls).toEqual(['paper ' + told, 'print']);
+      expect(roots()).toHaveLength(1); // kept while the dialog is open
+    },
+  );
+
+  it('prints anyway when the window refuses the paper, and not at all when a later print came first', async () => {
+    const w = window as { kestPaper?: (t: string) => Promise<void> };
+    w.kestPaper = () => Promise.reject(new Error('refused'));
+    try {
+      printElement(document.getElementById('inv'));
+      await vi.advanceTimersByTimeAsync(700);
+      expect(window.print).toHaveBeenCalledTimes(1);
+
+      let answer = () => {};
+      w.kestPaper = () => new Promise((resolve) => (answer = resolve));
+      printElement(document.getElementById('inv'));
+      await vi.advanceTimersByTimeAsync(700);
+      cleanupPrint(); // e.g. the user left the screen
+      answer();
+      await vi.advanceTimersByTimeAsync(0);
+      expect(window.print).toHaveBeenCalledTimes(1);
+    } finally {
+      delete w.kestPaper;
+    }
+  });
+
+  it.each([
     ['no element', () => null],
     ['an element no longer on the page', () => document.createElement('div')],
   ])('does nothing with %s', (_, get) => {

@@ -85,13 +85,28 @@ export function cleanupPrint(doc: Document = document): void {
 }
 
 /**
+ * Tells the program's window the paper of the print about to be asked for ("A5 landscape"): its
+ * browser view lays the page out on the print dialog's paper and ignores the page-box rule. The
+ * print waits for the window's answer. A browser has no kestPaper and goes by the rule: null.
+ */
+function tellPaper(s: PrintSettings): Promise<unknown> | null {
+  const tell = (window as { kestPaper?: (text: string) => Promise<unknown> }).kestPaper;
+  if (typeof tell !== 'function') return null;
+  try {
+    return Promise.resolve(tell(s.paper + ' ' + s.orient));
+  } catch {
+    return null;
+  }
+}
+
+/**
  * Prints one document. Does nothing without an element or when it is not on the page. The
  * browser's print dialog opens after PRINT_DELAY_MS; a later print replaces an earlier one.
  */
 export function printElement(el: Element | null | undefined, opts: PrintOptions = {}): void {
   if (!el || !el.isConnected) return;
   cancelPending();
-  preparePrint(el, opts);
+  const settings = preparePrint(el, opts);
   const p: Pending = { timers: [], onAfter: () => cleanupPrint() };
   pending = p;
   window.addEventListener('afterprint', p.onAfter);
@@ -112,20 +127,27 @@ export function printElement(el: Element | null | undefined, opts: PrintOptions 
         }, PRINT_DELAY_MS),
       );
       fitA5();
-      try {
-        window.print();
-      } catch {
-        cleanupPrint();
-        return;
-      }
-      if (pending === p) {
-        // print() came back before "afterprint": the print dialog is still open and the page is
-        // rendered only once it closes (the GTK dialog works this way). The root must outlive the
-        // time a user may take in the dialog, so the clean-up waits for "afterprint", the next print
-        // or DIALOG_OPEN_MAX_MS. The root lies outside the window, so the screen is not affected.
-        clearTimeout(fallback);
-        p.timers.push(setTimeout(() => cleanupPrint(), DIALOG_OPEN_MAX_MS));
-      }
+      const told = tellPaper(settings);
+      if (told) told.then(ask, ask);
+      else ask();
     }, PRINT_DELAY_MS),
   );
+
+  function ask(): void {
+    if (pending !== p) return; // a later print or a clean-up came first
+    try {
+      window.print();
+    } catch {
+      cleanupPrint();
+      return;
+    }
+    if (pending === p) {
+      // print() came back before "afterprint": the print dialog is still open and the page is
+      // rendered only once it closes (the GTK dialog works this way). The root must outlive the
+      // time a user may take in the dialog, so the clean-up waits for "afterprint", the next print
+      // or DIALOG_OPEN_MAX_MS. The root lies outside the window, so the screen is not affected.
+      clearTimeout(fallback);
+      p.timers.push(setTimeout(() => cleanupPrint(), DIALOG_OPEN_MAX_MS));
+    }
+  }
 }

@@ -30,11 +30,13 @@ constexpr char kCloseAnyway[] = "اقفل";
 constexpr char kWait[] = "استنى";
 constexpr guint kCloseWaitMs = 5000;
 
-// The binding, added at the start of every top-level document. The page sees window.kestSave(text)
+// The bindings, added at the start of every top-level document. The page sees window.kestSave(text)
 // returning a promise; the token shows the host that a message comes from this script and not from
-// another frame's direct use of the message handler.
+// another frame's direct use of the message handler. window.kestPaper("A5 landscape") tells the
+// paper of the print the page is about to ask for and resolves once the host has it (see onPrint).
 constexpr char kBindingScript[] = R"JS((function () {
-  var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.kestSave;
+  var hs = window.webkit && window.webkit.messageHandlers;
+  var h = hs && hs.kestSave;
   if (!h) return;
   var post = h.postMessage.bind(h);
   var token = '@TOKEN@';
@@ -42,6 +44,11 @@ constexpr char kBindingScript[] = R"JS((function () {
     if (arguments.length !== 1 || typeof text !== 'string')
       return Promise.reject(new TypeError('kestSave takes one string'));
     return post({ t: token, d: text });
+  };
+  var paper = hs.kestPaper.postMessage.bind(hs.kestPaper);
+  window.kestPaper = function (text) {
+    if (typeof text !== 'string') return Promise.reject(new TypeError('kestPaper takes one string'));
+    return paper(text);
   };
 })();)JS";
 
@@ -65,6 +72,8 @@ struct Window {
   GCancellable* closeCall = nullptr;
   GtkWidget* question = nullptr;
   bool viewFailed = false;
+  bool paperA5 = false;  // the paper the page told for its next print
+  bool landscape = false;
 };
 
 std::string randomToken() {
@@ -254,6 +263,73 @@ gboolean onKestSave(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   return TRUE;
 }
 
+// --- printing -------------------------------------------------------------------------------------
+
+// WebKitGTK lays the page out on the print operation's paper and ignores the page's @page size, so
+// the page tells the paper through kestPaper before window.print(): "A4"/"A5", then
+// "portrait"/"landscape". The page waits for the answer: a message without one may reach the host
+// after the print request (seen in about one print in ten).
+gboolean onKestPaper(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                     gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  const char* uri = webkit_web_view_get_uri(w->view);
+  if (!uri || !startsWith(uri, w->setup.origin + "/") || !jsc_value_is_string(value)) {
+    webkit_script_message_reply_return_error_message(reply, "kestPaper: refused");
+    return TRUE;
+  }
+  gchar* s = jsc_value_to_string(value);
+  std::string text = s;
+  g_free(s);
+  w->paperA5 = startsWith(text, "A5");
+  w->landscape = text.find("landscape") != std::string::npos;
+  JSCValue* ok = jsc_value_new_string(jsc_value_get_context(value), "ok");
+  webkit_script_message_reply_return_value(reply, ok);
+  g_object_unref(ok);
+  return TRUE;
+}
+
+void onPrintDone(WebKitPrintOperation* op, gpointer) { g_object_unref(op); }
+
+void onPrintFailed(WebKitPrintOperation*, GError* error, gpointer data) {
+  static_cast<Window*>(data)->log(std::string("PRINT-FAILED ") + (error ? error->message : ""));
+}
+
+// A print asked for by the page: the dialog opens on the paper the page told (A4 portrait when it
+// told none), which the user may still change there. The told paper serves one print.
+gboolean onPrint(WebKitWebView*, WebKitPrintOperation* op, gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  GtkPaperSize* size = gtk_paper_size_new(w->paperA5 ? GTK_PAPER_NAME_A5 : GTK_PAPER_NAME_A4);
+  GtkPageOrientation orient = w->landscape ? GTK_PAGE_ORIENTATION_LANDSCAPE : GTK_PAGE_ORIENTATION_PORTRAIT;
+  w->paperA5 = w->landscape = false;
+
+  GtkPageSetup* page = gtk_page_setup_new();
+  gtk_page_setup_set_paper_size_and_default_margins(page, size);
+  gtk_page_setup_set_orientation(page, orient);
+  webkit_print_operation_set_page_setup(op, page);
+  g_object_unref(page);
+
+  GtkPrintSettings* settings = gtk_print_settings_new();
+  gtk_print_settings_set_paper_size(settings, size);
+  gtk_print_settings_set_orientation(settings, orient);
+  gtk_paper_size_free(size);
+  if (!w->setup.printToFile.empty()) {
+    gchar* out = g_filename_to_uri(w->setup.printToFile.c_str(), nullptr, nullptr);
+    gtk_print_settings_set_printer(settings, "Print to File");
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, out);
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+    g_free(out);
+  }
+  webkit_print_operation_set_print_settings(op, settings);
+  g_object_unref(settings);
+  g_signal_connect(op, "failed", G_CALLBACK(onPrintFailed), w);
+  if (w->setup.printToFile.empty()) return FALSE;  // WebKit's own dialog, on these settings
+
+  g_object_ref(op);
+  g_signal_connect(op, "finished", G_CALLBACK(onPrintDone), nullptr);
+  webkit_print_operation_print(op);
+  return TRUE;
+}
+
 // --- navigation, downloads -----------------------------------------------------------------------
 
 gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
@@ -431,6 +507,8 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   webkit_user_script_unref(script);
   g_signal_connect(content, "script-message-with-reply-received::kestSave", G_CALLBACK(onKestSave), &w);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "kestSave", nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::kestPaper", G_CALLBACK(onKestPaper), &w);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "kestPaper", nullptr);
 
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "enable-write-console-messages-to-stdout", FALSE,
@@ -453,6 +531,7 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   g_signal_connect(w.view, "decide-policy", G_CALLBACK(onDecidePolicy), &w);
   g_signal_connect(w.view, "load-changed", G_CALLBACK(onLoadChanged), &w);
   g_signal_connect(w.view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), &w);
+  g_signal_connect(w.view, "print", G_CALLBACK(onPrint), &w);
 
   w.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   GtkWindow* win = GTK_WINDOW(w.window);

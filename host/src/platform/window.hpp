@@ -1,5 +1,5 @@
 // Everything the program needs from the platform: the window with its browser view and the page
-// binding kestSave, downloads, external links, the message box and the user's folders.
+// bindings kestSave and kestPaper, downloads, external links, the message box and the user's folders.
 // One implementation per platform lives beside this header (webkitgtk.cpp on Linux).
 #pragma once
 
@@ -18,6 +18,8 @@ struct WindowSpec {
   int height = 940;
   std::string profileDir;             // the browser view's profile (local storage, caches)
   std::string_view icon192, icon512;  // PNG bytes of the window icon
+  // Tests only: every print goes without the dialog into this PDF file ("Print to File").
+  std::string printToFile;
 };
 
 // Receives every document the page hands over through kestSave (already checked to be one string)

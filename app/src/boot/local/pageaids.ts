@@ -6,6 +6,8 @@ export const LOCAL_TEXT = 'نسخة محلية — كل البيانات محف�
 export const NO_DATA_TEXT = 'لسه مفيش بيانات على الجهاز — افتح البرنامج مرة واحدة بالإنترنت وسجّل الدخول';
 /** while the host does not confirm the hand-overs of the document (window.__faDeskSaveFailed) */
 export const SAVE_FAILED_TEXT = 'الحفظ على الجهاز فشل — البيانات لسه في البرنامج';
+/** while edits are not yet saved on the device (window.__faSaving, window.__faDeskSavePending) */
+export const SAVING_TEXT = 'جاري الحفظ على الجهاز…';
 
 /** The status bar's text for the mode and the stored state. */
 export function badgeText(localOnly: boolean, hasDoc: boolean, pending: number): string {
