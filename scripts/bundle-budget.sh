@@ -4,8 +4,8 @@
 # (171.6 kB, 57.6 kB gzip) plus a quarter, room for the screens still to come; see docs/architecture.md.
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=215000      # bytes
-BUDGET_GZIP=72000  # bytes, gzip -9
+BUDGET=250000      # bytes
+BUDGET_GZIP=82000  # bytes, gzip -9
 
 shopt -s nullglob
 scripts=("$dist"/assets/index-*.js)

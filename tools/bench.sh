@@ -63,3 +63,6 @@ node tools/bench-editor.mjs --seed 1 --size large
 
 echo "page: cash tab on the generated large document (budget 100 ms each)"
 node tools/bench-cash.mjs --seed 1 --size large
+
+echo "page: employees section on the generated large document (budget 100 ms each)"
+node tools/bench-payroll.mjs --seed 1 --size large

@@ -156,6 +156,14 @@ export function hasHistory(doc: Doc, id: number): boolean {
   );
 }
 
+/** The ids of every employee with money history (one pass, for the register's cards). */
+export function historyIds(doc: Doc): Set<number> {
+  const out = new Set<number>();
+  for (const key of ['cashbook', 'advplan', 'advded', 'advances'])
+    for (const r of coll(doc, key)) if (r && typeof r.empId === 'number') out.add(r.empId);
+  return out;
+}
+
 /** Removes an employee with no money history and his attendance; does nothing to one with history. */
 export function deleteEmployee(id: number): Edit {
   return (doc) => {
@@ -284,11 +292,6 @@ export function pairMinutes(p: Pair): number {
   return d < 0 ? d + 1440 : d;
 }
 
-/** Whether a record stores its own periods (a record without them is a default day). */
-export function storesPeriods(r: Rec | undefined): boolean {
-  return !!r && (Array.isArray(r.pairs) || (r.in !== undefined && r.in !== null));
-}
-
 /** The effective periods of a day: the stored ones, the older single period, or 09:00–17:00. */
 export function dayPairs(r: Rec | undefined): Pair[] {
   if (r && Array.isArray(r.pairs))
@@ -364,6 +367,15 @@ export function setDay(empId: number, date: string, patch: DayPatch): Edit {
     const r: Rec = { id, empId, date };
     for (const [k, v] of Object.entries(patch)) if (v !== undefined) r[k] = v;
     return { ...doc, attendance: [...list, r], next };
+  };
+}
+
+/** Set day with a patch made from the day's record as it stands in the document the edit is applied to. */
+export function editDay(empId: number, date: string, make: (r: Rec | undefined) => DayPatch): Edit {
+  return (doc) => {
+    const r = coll(doc, 'attendance').find((a) => a && a.empId === empId && a.date === date);
+    const patch = make(r);
+    return Object.keys(patch).length ? setDay(empId, date, patch)(doc) : doc;
   };
 }
 

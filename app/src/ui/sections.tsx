@@ -7,6 +7,7 @@ import { Customers } from './customers/Customers';
 import { Suppliers } from './suppliers/Suppliers';
 import { CashSection } from './cash/CashSection';
 import { StockSection } from './stock/StockSection';
+import { EmployeesSection } from './employees/EmployeesSection';
 
 export interface SectionProps {
   doc: Doc;
@@ -23,4 +24,5 @@ export const SECTIONS: Partial<Record<string, ComponentType<SectionProps>>> = {
   suppliers: Suppliers,
   cash: CashSection,
   stock: StockSection,
+  employees: EmployeesSection,
 };

@@ -1,0 +1,152 @@
+// Benchmark of the employees section on a generated document: in Chromium, opening the section
+// (press to the next painted frame), one set-day in the attendance grid (press to the next painted
+// frame, the grid and the payroll redrawn) and one salary payment (tick to the next painted frame);
+// in Node, the salary accrual over a year of the same document. Prints the figures; with --shot FILE
+// it also saves a screenshot of the section. Fails only when the page never shows the working screen.
+//
+//   node tools/bench-payroll.mjs [--size large] [--seed 1] [--shot employees.png]
+//
+// Needs build/varnokest-serve (make build) and app/dist (or APP_DIST).
+import { spawn } from "node:child_process";
+import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve, dirname } from "node:path";
+import { fileURLToPath } from "node:url";
+import { generate } from "./gen.mjs";
+
+const here = dirname(fileURLToPath(import.meta.url));
+const repo = resolve(here, "..");
+const { chromium } = await import(
+  join(repo, "app/node_modules/playwright-core/index.mjs")
+);
+const { createServer } = await import(
+  join(repo, "app/node_modules/vite/dist/node/index.js")
+);
+
+const opt = { size: "large", seed: 1 };
+for (let i = 2; i < process.argv.length; i += 2)
+  opt[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
+const doc = generate(Number(opt.seed), opt.size);
+doc.entry = { ...(doc.entry || {}), skip: true, mute: true };
+doc.bk = { ...(doc.bk || {}), last: new Date().toISOString() };
+const att = (doc.attendance || []).length;
+console.log(
+  `${opt.size} document: ${(doc.employees || []).length} employees, ${att} attendance records, ${doc.cashbook.length} cash-book rows`,
+);
+
+// ---- the accrual, in Node, through the app's own module ----
+const vite = await createServer({
+  root: join(repo, "app"),
+  configFile: false,
+  logLevel: "silent",
+  server: { middlewareMode: true, hmr: false },
+  appType: "custom",
+});
+try {
+  const { salaryAccrual } = await vite.ssrLoadModule("/src/core/payroll.ts");
+  const days = doc.attendance.map((a) => a.date).sort();
+  const last = days[days.length - 1] || "2026-12-31";
+  const from = String(Number(last.slice(0, 4)) - 1) + last.slice(4, 8) + "01";
+  const runs = [];
+  let res;
+  for (let i = 0; i < 5; i++) {
+    // a fresh copy each run: the attendance index is made once per list, as after a change
+    const d = { ...doc, attendance: doc.attendance.slice() };
+    const t0 = performance.now();
+    res = salaryAccrual(d, from, last);
+    runs.push(performance.now() - t0);
+  }
+  runs.sort((a, b) => a - b);
+  console.log(
+    `salary accrual ${from} to ${last} (${res.count} employees, ${Math.round(res.total)} EGP): median ${runs[2].toFixed(1)} ms, max ${runs[4].toFixed(1)} ms (budget 100 ms)`,
+  );
+} finally {
+  await vite.close();
+}
+
+// ---- the section, in Chromium ----
+const port = Number(process.env.BENCH_PORT || 47916);
+const app = resolve(process.env.APP_DIST || join(repo, "app/dist"));
+const root = mkdtempSync(join(tmpdir(), "kest-bench-"));
+mkdirSync(join(root, "data"), { recursive: true });
+writeFileSync(join(root, "data", "state.json"), JSON.stringify(doc));
+const server = spawn(
+  join(repo, "build/varnokest-serve"),
+  ["--port", String(port), "--root", root, "--app", app],
+  { stdio: "ignore" },
+);
+const browser = await chromium.launch({
+  executablePath: "/usr/bin/chromium",
+  args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
+});
+
+try {
+  for (let i = 0; i < 600; i++) {
+    try {
+      if ((await fetch(`http://127.0.0.1:${port}/__kest`)).ok) break;
+    } catch {
+      await new Promise((r) => setTimeout(r, 100));
+    }
+  }
+  const page = await browser.newPage({ viewport: { width: 1440, height: 940 } });
+  await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: "commit", timeout: 60_000 });
+  await page.waitForSelector(".fa-topbar", { timeout: 600_000 });
+  await page.waitForTimeout(3000);
+  const frame = "await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));";
+  const openSection = () =>
+    page.evaluate(`(async () => {
+      const press = (label) =>
+        [...document.querySelectorAll(".fa-tabrow .fa-tabs button")].find((b) => b.textContent === label).click();
+      press("العملاء");
+      ${frame}
+      const t0 = performance.now();
+      press("العاملين");
+      while (!document.querySelector(".fa-hr-slip")) await new Promise((r) => setTimeout(r, 0));
+      ${frame}
+      return performance.now() - t0;
+    })()`);
+  const first = await openSection();
+  const again = await openSection();
+  console.log(
+    `open the employees section: first ${first.toFixed(1)} ms, again ${again.toFixed(1)} ms (budget 100 ms)`,
+  );
+  await page.locator(".fa-hr-attbtn").click();
+  await page.waitForSelector(".fa-hr-grid");
+  // set-day: mark a day absent and press reset, in turns, each to the next painted frame
+  const setDay = await page.evaluate(`(async () => {
+    const out = [];
+    for (let i = 0; i < 10; i++) {
+      const row = document.querySelectorAll(".fa-hr-grow")[i % 5];
+      const btn = row.querySelector(".fa-hr-abs") || row.querySelector(".fa-hr-reset");
+      const t0 = performance.now();
+      btn.click();
+      ${frame}
+      out.push(performance.now() - t0);
+    }
+    out.sort((a, b) => a - b);
+    return "median " + out[5].toFixed(1) + " ms, max " + out[9].toFixed(1) + " ms (10)";
+  })()`);
+  console.log(`one set-day in the grid, to the next frame: ${setDay} (budget 100 ms)`);
+  const pay = await page.evaluate(`(async () => {
+    const out = [];
+    for (let i = 0; i < 6; i++) {
+      const box = [...document.querySelectorAll(".fa-hr-recvbox")].find((b) => !b.disabled);
+      if (!box) break;
+      const t0 = performance.now();
+      box.click();
+      ${frame}
+      out.push(performance.now() - t0);
+    }
+    out.sort((a, b) => a - b);
+    return out.length ? "median " + out[out.length >> 1].toFixed(1) + " ms, max " + out[out.length - 1].toFixed(1) + " ms (" + out.length + ")" : "no slip to pay";
+  })()`);
+  console.log(`a salary paid or taken back, to the next frame: ${pay} (budget 100 ms)`);
+  if (opt.shot) {
+    await page.screenshot({ path: opt.shot, fullPage: false });
+    console.log(`screenshot: ${opt.shot}`);
+  }
+} finally {
+  await browser.close();
+  server.kill();
+  rmSync(root, { recursive: true, force: true });
+}
