@@ -192,7 +192,7 @@ describe('a new sales invoice', () => {
     expect(ed.cell(0, C_PRICE).value).toBe('150');
   });
 
-  it('parks the unsaved entry per mode; "مسح الكل" discards it', () => {
+  it('parks the unsaved entry per mode; "مسح الكل" discards it on a second press only', () => {
     let ed = mount();
     type(ed.$('.fa-codein'), '8');
     type(ed.cell(0, C_CODE), '12');
@@ -203,8 +203,13 @@ describe('a new sales invoice', () => {
     ed = mount();
     expect(ed.$('.fa-codein').value).toBe('8');
     expect(ed.cell(0, C_NAME).value).toBe('مرتبة سوست');
-    ed.click(ed.$$<HTMLButtonElement>('.fa-ied-btns .fa-btn')[1]);
+    const clear = ed.$$<HTMLButtonElement>('.fa-ied-btns .fa-btn')[1];
+    ed.click(clear);
+    expect(clear.textContent).toBe(T.clearAsk); // one press only asks
+    expect(ed.$('.fa-codein').value).toBe('8');
+    ed.click(clear);
     expect(ed.$('.fa-codein').value).toBe('');
+    expect(clear.textContent).toBe(T.clearAll);
     ed.unmount();
     expect(mount().cell(0, C_NAME).value).toBe('');
   });

@@ -10,6 +10,7 @@
 import { formInvoice } from '../../core/editor';
 import { setPhoneEdit } from '../../core/editorSave';
 import { fmtNum } from '../../core/money';
+import { ConfirmButton } from '../common/ConfirmButton';
 import { EditorHead } from './EditorHead';
 import { LineList, TypeNames, UnknownTypes } from './LineList';
 import { PartyBox } from './PartyBox';
@@ -75,9 +76,7 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
             {T.cancelFix}
           </button>
         ) : (
-          <button type="button" class="fa-btn fa-ghost" onClick={ed.clearAll}>
-            {T.clearAll}
-          </button>
+          <ConfirmButton label={T.clearAll} ask={T.clearAsk} class="fa-btn fa-ghost" onConfirm={ed.clearAll} />
         )}
       </div>
     </div>

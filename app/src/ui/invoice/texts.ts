@@ -57,6 +57,7 @@ export const T = {
   saveQuote: 'حفظ البيان',
   saveFix: 'حفظ التعديلات',
   clearAll: 'مسح الكل',
+  clearAsk: 'اضغط تاني لمسح الفاتورة',
   cancelFix: 'إلغاء التعديل',
   noPrice: 'غير مسموح بتعديل الأسعار',
   noDisc: 'غير مسموح بتعديل الخصومات',
