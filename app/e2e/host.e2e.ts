@@ -373,6 +373,12 @@ test.describe('documents handed over as objects', () => {
     const want = '{"customers":[{"id":2,"n":"ب"},{"id":3,"n":"ج"}],"next":4,"brand":{"name":"x"}}';
     const doc = await page.request.get(s.url + '__kest/doc');
     expect(await doc.text()).toBe(want);
+    // Stopped at once (well within the 3 s before the background rewrite), the server still
+    // writes state.json before it ends.
+    const ended = new Promise((r) => s.proc.once('exit', r));
+    s.proc.kill('SIGTERM');
+    await ended;
+    expect(stateFile(s)).toBe(want);
   });
 });
 

@@ -53,6 +53,9 @@ int main(int argc, char** argv) {
   std::cout << run->url << std::endl;
   int sig = 0;
   sigwait(&stopSignals, &sig);
-  // Like the program, the server ends with the process.
+  // Like the program: changes acknowledged from the journal go into state.json first, then the
+  // server ends with the process.
+  run->keeper->close();
+  std::fflush(nullptr);
   std::_Exit(0);
 }

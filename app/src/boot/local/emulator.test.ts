@@ -182,6 +182,15 @@ describe('start', () => {
     expect(got).toEqual([{ data: Object.keys(data).length ? data : { h: 1 }, version }]);
   });
 
+  it('reads an unreadable stored document once: it leaves storage, the host copy opens and stays', async () => {
+    const { call, storage, emu } = setup({ deskDoc: '{"h":1}' }, { 'fa-off-varno-eg-data': '{"cut":[1,' });
+    // nothing is left for the start-up script to hand over in place of the host's copy
+    expect(storage.getItem('fa-off-varno-eg-data')).toBeNull();
+    expect(emu.log).toEqual(['DROPPED an unreadable stored document of 10 characters']);
+    expect((await call('GET', load))[0].data).toEqual({ h: 1 });
+    expect(storage.getItem('fa-off-varno-eg-data')).toBeNull();
+  });
+
   it('opens on the host copy when storage holds no document', async () => {
     const { call } = setup({ deskDoc: '{"customers":[{"id":1}],"next":2}' }, { 'fa-off-varno-eg-ver': '7' });
     expect(await call('GET', load)).toEqual([{ data: { customers: [{ id: 1 }], next: 2 }, version: 7 }]);

@@ -182,8 +182,14 @@ export function createEmulator(env: EmulatorEnv) {
 
   // The document is held as JSON text, as an object, or both: loads answer with it, saves replace
   // it; nothing re-reads storage. A document the host gave is parsed once, on the first load.
-  let docText = validJson(read(storage, keys.data));
+  const storedText = read(storage, keys.data);
+  let docText = validJson(storedText);
   const storedAtStart = docText !== null;
+  // A stored document that does not read as JSON is read this once: the page opens on the host's
+  // copy, and the text leaves storage, so that the start-up script never hands it to the host (which
+  // refuses it, and the hand-over would be retried for as long as the page is open).
+  const unreadable = docText === null && typeof storedText === 'string' && storedText !== '';
+  if (unreadable) remove(storage, keys.data);
   let docObj: object | null = null;
   /** the held text is the host's start document: once parsed, the host mirror learns the object */
   let fromDesk = false;
@@ -261,6 +267,7 @@ export function createEmulator(env: EmulatorEnv) {
   }
 
   const log: string[] = [];
+  if (unreadable) log.push('DROPPED an unreadable stored document of ' + storedText.length + ' characters');
 
   function tokenAnswer() {
     return {
