@@ -76,7 +76,12 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
             {T.cancelFix}
           </button>
         ) : (
-          <ConfirmButton label={T.clearAll} ask={T.clearAsk} class="fa-btn fa-ghost" onConfirm={ed.clearAll} />
+          <ConfirmButton
+            label={T.clearAll}
+            ask={T.clearAsk}
+            class="fa-btn fa-ghost"
+            onConfirm={ed.clearAll}
+          />
         )}
       </div>
     </div>
