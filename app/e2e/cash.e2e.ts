@@ -24,10 +24,11 @@ const doc = {
   entry: { skip: true },
 };
 
-async function statementBalance(page: Page, section: 'العملاء' | 'الموردين', id: number): Promise<string> {
+async function statementBalance(page: Page, section: 'العملاء' | 'الموردين', name: string): Promise<string> {
   await openSection(page, section);
   await openSubTab(page, 'stmt');
-  await page.locator('.fa-st-party').selectOption(String(id));
+  await page.locator('.fa-st-party').fill(name);
+  await page.locator('.fa-st-pick .fa-sugi').first().click();
   return (await page.locator('.fa-st-card .fa-sx-ba').textContent()) ?? '';
 }
 
@@ -86,8 +87,8 @@ test('money in and out reach the list, the box and both statements; re-booking r
   ]);
 
   // the statements: 1,000 − 400 and 2,000 − 700
-  expect(await statementBalance(page, 'العملاء', 1)).toBe('600 ج.م');
-  expect(await statementBalance(page, 'الموردين', 2)).toBe('1,300 ج.م');
+  expect(await statementBalance(page, 'العملاء', 'حسن')).toBe('600 ج.م');
+  expect(await statementBalance(page, 'الموردين', 'الأمل')).toBe('1,300 ج.م');
 
   // the supplier row re-booked as transport: the supplier is owed his 2,000 again
   await openSection(page, 'الخزنة');
@@ -98,5 +99,5 @@ test('money in and out reach the list, the box and both statements; re-booking r
   await expect(rows.nth(0).locator('.fa-cmove-text')).toHaveText('صرف: نقل');
   const d = await saved(page, (d) => d.cashbook?.[1]?.cat === 'نقل');
   expect(d.cashbook[1]).not.toHaveProperty('suppId');
-  expect(await statementBalance(page, 'الموردين', 2)).toBe('2,000 ج.م');
+  expect(await statementBalance(page, 'الموردين', 'الأمل')).toBe('2,000 ج.م');
 });

@@ -194,11 +194,9 @@ test('an archived party with movements leaves the pickers and stays in the state
 
   // statement: still listed and still computed
   await page.locator('.fa-ptabrow button', { hasText: 'كشف حساب العميل' }).click();
-  await expect(page.locator('.fa-st-party option')).toHaveText([
-    'اختر العميل...',
-    '1 · حسن (مؤرشف)',
-    '2 · علي',
-  ]);
+  await page.locator('.fa-st-party').fill('ح');
+  await expect(page.locator('.fa-st-pick .fa-sugi')).toHaveText(['1 · حسن (مؤرشف)']);
+  await page.locator('.fa-st-party').fill('');
   await page.getByPlaceholder('كود العميل').fill('1');
   await expect(page.locator('.fa-st-card .fa-sx-ba')).toHaveText('900 ج.م');
 

@@ -16,6 +16,7 @@ import {
   linkSuggestion,
   listView,
   partyCode,
+  pickParties,
   saveDetails,
   saveLimit,
   saveOpening,
@@ -206,6 +207,30 @@ describe('the registry list', () => {
     doc.customers[6] = { ...doc.customers[6], phone: '٠١٥٥٥' };
     expect(v('0155').rows.map((r) => r.id)).toEqual([7]);
     expect(v(' عميل 9').rows.map((r) => r.id)).toEqual([9, 91, 92, 93, 94, 95, 96, 97, 98, 99]);
+  });
+});
+
+describe('the picker of a statement', () => {
+  const doc = docWith({
+    customers: [
+      cust(1, 7, 'حسن علي', { phone: '01000' }),
+      cust(2, 8, 'منى', { arch: true }),
+      cust(3, 9, 'حسنين'),
+      ...Array.from({ length: 20 }, (_, i) => cust(10 + i, 10 + i, 'تاجر ' + i)),
+    ],
+    suppliers: [{ id: 50, name: 'الأمل', code: 7 }],
+  });
+  it.each<[string, PartyKind, string, number[]]>([
+    ['nothing typed offers nothing', 'customers', '  ', []],
+    ['a part of the name, in list order', 'customers', ' حسن', [1, 3]],
+    ['archived parties too', 'customers', 'منى', [2]],
+    ['the code, in Arabic digits too', 'customers', '٨', [2]],
+    ['a part of the phone', 'customers', '0100', [1]],
+    ['at most eight', 'customers', 'تاجر', [10, 11, 12, 13, 14, 15, 16, 17]],
+    ["a supplier's code is not searched", 'suppliers', '7', []],
+    ['no match', 'customers', 'زينب', []],
+  ])('%s', (_n, kind, typed, ids) => {
+    expect(pickParties(doc, kind, typed).map((p) => p.id)).toEqual(ids);
   });
 });
 

@@ -109,6 +109,31 @@ export interface ListView {
   showSearch: boolean;
 }
 
+/** Whether a party matches a search text: its name or phone holds it, or (customers) it is its code. */
+function finder(doc: Doc, kind: PartyKind, q: string): (p: Rec) => boolean {
+  const qDigits = normDigits(q);
+  return (p) =>
+    String(p.name ?? '').includes(q) ||
+    normDigits(String(p.phone ?? '')).includes(qDigits) ||
+    (kind === 'customers' && String(partyCode(doc, kind, p.id)) === qDigits);
+}
+
+/**
+ * The parties a picker offers for a typed text, archived ones included: the first `max` in list order
+ * whose name or phone holds the trimmed text or (customers) whose code it is; none for an empty text.
+ */
+export function pickParties(doc: Doc, kind: PartyKind, typed: string, max = 8): Rec[] {
+  const q = typed.trim();
+  if (!q) return [];
+  const found = finder(doc, kind, q);
+  const out: Rec[] = [];
+  for (const p of coll(doc, kind)) {
+    if (out.length >= max) break;
+    if (p && typeof p === 'object' && found(p)) out.push(p);
+  }
+  return out;
+}
+
 /** The list as the registry shows it: active or archived view, search, the first `shown` rows. */
 export function listView(
   doc: Doc,
@@ -119,13 +144,8 @@ export function listView(
   const archivedCount = all.filter((p) => p.arch).length;
   const showSearch = all.length > SEARCH_FROM;
   const q = showSearch ? opts.query.trim() : '';
-  const qDigits = normDigits(q);
-  const match = all.filter((p) => {
-    if (!!p.arch !== opts.archived) return false;
-    if (!q) return true;
-    if (String(p.name ?? '').includes(q) || normDigits(String(p.phone ?? '')).includes(qDigits)) return true;
-    return kind === 'customers' && String(partyCode(doc, kind, p.id)) === qDigits;
-  });
+  const found = finder(doc, kind, q);
+  const match = all.filter((p) => !!p.arch === opts.archived && (!q || found(p)));
   return {
     rows: match.slice(0, opts.shown),
     more: Math.max(0, match.length - opts.shown),

@@ -55,10 +55,24 @@ afterEach(() => {
 });
 
 describe('statement screen', () => {
-  it('the code box finds archived customers too and the select marks them', () => {
+  it('the search box offers matches only, archived ones marked, and a pick opens the statement', () => {
     const s = mount();
-    const options = [...s.box.querySelectorAll('.fa-st-party option')].map((o) => o.textContent);
-    expect(options).toEqual(['اختر العميل...', '12 · حسن', '3 · قديم (مؤرشف)']);
+    const offered = () => [...s.box.querySelectorAll('.fa-st-pick .fa-sugi')].map((o) => o.textContent);
+    expect(offered()).toEqual([]);
+    s.fire(s.$('.fa-st-party'), 'ق');
+    expect(offered()).toEqual(['3 · قديم (مؤرشف)']);
+    act(() => s.box.querySelector<HTMLButtonElement>('.fa-st-pick .fa-sugi')!.click());
+    expect(s.$('.fa-sx-title').textContent).toBe('كشف حساب 3 - قديم');
+    expect(s.$('.fa-st-party').value).toBe('3 · قديم (مؤرشف)');
+    expect(offered()).toEqual([]);
+    // typing again leaves the statement and searches anew
+    s.fire(s.$('.fa-st-party'), 'حس');
+    expect(s.box.querySelector('.fa-st-card')).toBeNull();
+    expect(offered()).toEqual(['12 · حسن']);
+  });
+
+  it('the code box finds archived customers too', () => {
+    const s = mount();
     s.fire(s.$('.fa-st-code'), '٣');
     expect(s.$('.fa-sx-title').textContent).toBe('كشف حساب 3 - قديم');
     s.fire(s.$('.fa-st-code'), '39');

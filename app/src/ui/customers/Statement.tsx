@@ -1,10 +1,10 @@
-// The account statement screen of either kind: code box (customers), party select, period, the merge
+// The account statement screen of either kind: code box (customers), party search box, period, the merge
 // switch of a linked party, and the statement card that is printed and captured.
 import { useMemo, useState } from 'preact/hooks';
 import { localDay } from '../../core/dates';
-import { coll, pictureAddress } from '../../core/doc';
+import { pictureAddress, type Rec } from '../../core/doc';
 import { fmtNum } from '../../core/money';
-import { codeBoxPick, partyCode, type PartyKind } from '../../core/parties';
+import { codeBoxPick, partyCode, pickParties, type PartyKind } from '../../core/parties';
 import { findParty, linkedParty, rowCells, statement } from '../../core/statement';
 import type { SectionProps } from '../sections';
 import { PrintButton } from '../print/PrintButton';
@@ -30,8 +30,14 @@ export function StatementScreen({ kind, props }: { kind: PartyKind; props: Secti
   const [to, setTo] = useState('');
   const [merge, setMerge] = useState(true);
   const day = localDay(new Date());
-  const parties = coll(doc, kind);
+  const [query, setQuery] = useState('');
   const party = id === null ? undefined : findParty(doc, kind, id);
+  // A search box, not a list of every party: a factory has thousands of customers.
+  const picks = party ? [] : pickParties(doc, kind, query);
+  const partyLabel = (p: Rec) =>
+    (kind === 'customers' ? partyCode(doc, kind, p.id) + ' · ' : '') +
+    String(p.name ?? '') +
+    (p.arch ? ST.archivedMark : '');
   const other = linkedParty(doc, kind, party);
   const merging = !!other && merge;
   const st = useMemo(
@@ -69,24 +75,36 @@ export function StatementScreen({ kind, props }: { kind: PartyKind; props: Secti
             }}
           />
         )}
-        <select
-          class="fa-in fa-st-party"
-          value={party ? String(party.id) : ''}
-          onChange={(e) => {
-            const v = e.currentTarget.value;
-            setTyped('');
-            choose(v ? Number(v) : null);
-          }}
-        >
-          <option value="">{ST.pick[kind]}</option>
-          {parties.map((p) => (
-            <option key={p.id} value={String(p.id)}>
-              {(kind === 'customers' ? partyCode(doc, kind, p.id) + ' · ' : '') +
-                String(p.name ?? '') +
-                (p.arch ? ST.archivedMark : '')}
-            </option>
-          ))}
-        </select>
+        <div class="fa-st-pick">
+          <input
+            class="fa-in fa-st-party"
+            placeholder={ST.pick[kind]}
+            autoComplete="off"
+            value={party ? partyLabel(party) : query}
+            onInput={(e) => {
+              setQuery(e.currentTarget.value);
+              setTyped('');
+              if (party) choose(null);
+            }}
+          />
+          {!party && picks.length > 0 && (
+            <div class="fa-sug" role="listbox">
+              {picks.map((p) => (
+                <button
+                  type="button"
+                  key={p.id}
+                  class="fa-sugi"
+                  onClick={() => {
+                    setQuery('');
+                    choose(p.id);
+                  }}
+                >
+                  {partyLabel(p)}
+                </button>
+              ))}
+            </div>
+          )}
+        </div>
         <label class="fa-st-date">
           {ST.from}
           <input type="date" class="fa-in" value={from} onInput={(e) => setFrom(e.currentTarget.value)} />
