@@ -163,6 +163,8 @@ test('a supplier invoice saves a purchase at purchase prices', async ({ page }) 
   await expect(sum(ed, 'fa-sum-total')).toHaveText('1,200');
   await expect(sum(ed, 'fa-sum-acc')).toHaveText('400 ج.م');
   await ed.getByRole('button', { name: 'حفظ الفاتورة' }).click();
+  // the section switches to its list with the new purchase open
+  await expect(page.locator('.fa-purchase .fa-ih-t')).toHaveText('فاتورة شراء ن-17');
   const doc = await saved(page, (d) => (d.purchases ?? []).length === 1);
   expect(doc.purchases[0]).toMatchObject({
     id: 100,

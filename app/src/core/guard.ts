@@ -3,6 +3,7 @@
 // attribution marks added and changed records with the user name and collects activity lines.
 import { coll, type Doc, type Rec } from './doc';
 import { num } from './read';
+import { returnPrices } from './returns';
 
 export type Role = 'owner' | 'accountant' | 'adder' | 'viewer';
 
@@ -130,7 +131,9 @@ function pricesAndDiscounts(base: Doc, next: Doc, prices: boolean, discounts: bo
         if (!party || party.dtype === 'month' || num(party.disc) !== num(r.disc)) return false;
       }
       const { disc: _own, ...rest } = r;
-      if (!deepPasses(rest, prices, discounts, known)) return false;
+      // a return's row may also carry what the party paid for one piece, or the type's price of its piece
+      const allowed = key === 'rets' && !prices ? new Set([...known, ...returnPrices(base, r)]) : known;
+      if (!deepPasses(rest, prices, discounts, allowed)) return false;
     }
   }
   return true;

@@ -17,6 +17,7 @@ import {
   type RetItem,
   type RetRow,
 } from './returns';
+import { guardAllows } from './guard';
 import { ownBalance, statement } from './statement';
 
 // Sponge sold by volume (category 1, method 1), a width item (method 2) and a piece item (method 4).
@@ -314,5 +315,26 @@ describe('saving and deleting a return', () => {
     expect(out.xst).toEqual([imported]);
     expect(ownBalance(out, 'customers', 1)).toBe(6050);
     expect(deleteReturn(999)(withImport)).toBe(withImport);
+  });
+});
+
+describe('a return saved without the right to change prices', () => {
+  const base = doc({ invoices: [sale(10, '2026-01-05', [vol(10, 3000, 10)], { disc: 5 })] });
+  const save = (price: number, measures: object = { w: 100, l: 200, h: 10 }) =>
+    saveReturn({
+      kind: 'c',
+      pid: 1,
+      date: '2026-03-02',
+      items: [{ name: 'سوبر', qty: 1, price, ...measures }],
+      note: '',
+    })(base);
+  it.each<[string, Doc, boolean]>([
+    ['the price paid on his line', save(513), true],
+    ["the type's price of the typed piece", save(600, { w: 100, l: 200, h: 10 }), true],
+    ['the price per m³ of a row without measures', save(3000, {}), true],
+    ['any other price', save(512), false],
+  ])('%s: allowed %s', (_n, next, ok) => {
+    expect(guardAllows(base, next, false, false)).toBe(ok);
+    expect(guardAllows(base, next, true, false)).toBe(true);
   });
 });

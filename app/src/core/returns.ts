@@ -354,6 +354,28 @@ export function pickType(
   return next;
 }
 
+/**
+ * The prices a row of this return may carry without the right to change prices: what the party paid
+ * for one piece on his lines of the item, and the type's price of the row's piece (by its measures).
+ */
+export function returnPrices(doc: Doc, ret: Rec): number[] {
+  const kind: RetKind = ret.kind === 's' ? 's' : 'c';
+  const pid = num(ret.pid);
+  const types = coll<ItemType>(doc, 'types');
+  const out: number[] = [];
+  for (const it of itemsOf(ret)) {
+    const name = str(it.name);
+    for (const l of soldLines(doc, kind, pid, name)) out.push(l.price);
+    const p = typePrice(
+      types.find((t) => t.name === name),
+      kind,
+    );
+    const m = pieceMeasure(it);
+    if (p && m) out.push(roundTo(p * m.per, 2));
+  }
+  return out;
+}
+
 // ---- edits ----
 
 export interface ReturnInput {

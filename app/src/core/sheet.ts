@@ -17,6 +17,7 @@ import {
 } from './invoice';
 import { invTabName, pad5, serKey } from './invlist';
 import { fmtNum, roundPound } from './money';
+import { purchaseLines } from './purchases';
 import { num, str } from './read';
 import { amountWords } from './words';
 
@@ -126,7 +127,7 @@ export function stdSheet(doc: Doc, rec: Rec, kind: SheetKind): StdSheet {
           label: kind === 'purchase' ? 'نوع الشراء' : 'نوع البيع',
           value: rec.cash === true ? 'نقدي' : 'آجل',
         };
-  const lines = linesOf(rec).map((l): StdLine => {
+  const lines = (kind === 'purchase' ? purchaseLines(rec) : linesOf(rec)).map((l): StdLine => {
     const unitLine = isUnitLine(l);
     return {
       qty: str(num(l.qty)),

@@ -5,6 +5,7 @@ import { SaleTab } from '../invoice/tabs';
 import { InvoiceList } from '../invlist';
 import { QuotesTab } from '../quotes/QuotesTab';
 import { CustomerItemReport } from '../stock/ItemReport';
+import { CustomerReturns } from './Returns';
 
 /** What a sub-tab gets besides the section's props: its own key, and a way to switch sub-tab. */
 export interface TabProps {
@@ -20,4 +21,5 @@ export const CUSTOMER_TABS: Partial<Record<string, ComponentType<SectionProps & 
   list: InvoiceList,
   qt: QuotesTab,
   items: CustomerItemReport,
+  ret: CustomerReturns,
 };

@@ -3,6 +3,8 @@ import type { ComponentType } from 'preact';
 import type { SectionProps } from '../sections';
 import { SupplierNewTab } from '../invoice/tabs';
 import { SupplierItemReport } from '../stock/ItemReport';
+import { PurchaseList } from './PurchaseList';
+import { SupplierReturns } from '../customers/Returns';
 
 /** What a sub-tab gets besides the section's props: its own key, and a way to switch sub-tab. */
 export interface TabProps {
@@ -17,4 +19,6 @@ export interface TabProps {
 export const SUPPLIER_TABS: Partial<Record<string, ComponentType<SectionProps & TabProps>>> = {
   new: SupplierNewTab,
   items: SupplierItemReport,
+  list: PurchaseList,
+  ret: SupplierReturns,
 };
