@@ -2,10 +2,12 @@
 # The size budget of the application's main script (dist/assets/index-*.js), as read and compressed:
 # it is what every start of the program parses. Set from its size when the budget was introduced
 # (171.6 kB, 57.6 kB gzip) plus a quarter, room for the screens still to come; see docs/architecture.md.
+# Raised by 20 kB (5 kB gzip) for the purchases list and view and the two return screens (18.6 kB,
+# 4.8 kB gzip).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=250000      # bytes
-BUDGET_GZIP=82000  # bytes, gzip -9
+BUDGET=270000      # bytes
+BUDGET_GZIP=87000  # bytes, gzip -9
 
 shopt -s nullglob
 scripts=("$dist"/assets/index-*.js)

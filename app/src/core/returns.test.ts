@@ -9,7 +9,6 @@ import {
   EMPTY_ROW,
   pickType,
   RET_TEXT,
-  retStockQty,
   saveReturn,
   soldLines,
   takeLine,
@@ -19,6 +18,7 @@ import {
 } from './returns';
 import { guardAllows } from './guard';
 import { ownBalance, statement } from './statement';
+import { retMove } from './stock';
 
 // Sponge sold by volume (category 1, method 1), a width item (method 2) and a piece item (method 4).
 const types: ItemType[] = [
@@ -174,7 +174,7 @@ describe('how far a return row moves the stock', () => {
     ['a name no type bears', { name: 'قديم', qty: 2, w: 100, l: 100, h: 10 }, undefined, 0.2],
     ['measures missing a height', { name: 'سوبر', qty: 4, w: 100, l: 200 }, types[0], 4],
   ])('%s', (_n, item, type, want) => {
-    expect(retStockQty(item, type)).toBeCloseTo(want, 9);
+    expect(retMove(item as Rec, type, categories).qty).toBeCloseTo(want, 9);
   });
 });
 

@@ -7,7 +7,8 @@
 // of an invoice line: `w`, `l`, `h` in cm for a volume piece, `w` and the width mode `m` (2 or 3)
 // for a width piece. They come from the sold line the user picks, or are typed. With them:
 // - stock moves by the pieces' volume in m³ for a volume piece (10 pieces of 100×200×10 = 2 m³),
-//   and by the pieces themselves for a width piece (width lines leave stock in pieces);
+//   and by the pieces themselves for a width piece (width lines leave stock in pieces): `retMove`
+//   of core/stock;
 // - the default price is what the party actually paid for one piece on the picked line, after the
 //   line's and the invoice's discounts; typed measures price the piece at the type's price per m³
 //   (or per metre of width) × the piece's volume (or width).
@@ -78,19 +79,6 @@ export function pieceMeasure(row: object): {
   const l = pos(item.l);
   const h = pos(item.h);
   return l && h ? { kind: 'vol', per: (w * l * h) / 1000000 } : null;
-}
-
-/**
- * How far one return row moves the stock of its item type, in the type's stock unit: the pieces'
- * volume for measured volume pieces of a type kept in cubic metres, else `qty` (pieces, or the
- * type's unit). `type` is the item type of that name, when there is one.
- */
-export function retStockQty(item: object, type?: ItemType): number {
-  const qty = num((item as Record<string, unknown>).qty);
-  const unit = type ? str(type.unit) : '';
-  const cubicType = unit === '' || unit === CUBIC;
-  const m = pieceMeasure(item);
-  return m && m.kind === 'vol' && cubicType ? qty * m.per : qty;
 }
 
 /** Return records of a kind, in stored order. */
