@@ -141,7 +141,8 @@ test('a customer return takes the measures and price of the line he bought, and 
 
   // the customer's statement: the invoice 6,000 × 0.9 × 0.95 = 5,130, less the return: 4,104
   await openSubTab(page, 'stmt');
-  await page.locator('.fa-st-party').selectOption('1');
+  await page.locator('.fa-st-party').fill('معرض');
+  await page.locator('.fa-st-pick .fa-sugi').first().click();
   await expect(page.locator('.fa-st-card')).toContainText('مرتجع عميل رقم 1');
   await expect(page.locator('.fa-st-card')).toContainText('4,104');
 
