@@ -8,6 +8,8 @@ import { Suppliers } from './suppliers/Suppliers';
 import { CashSection } from './cash/CashSection';
 import { StockSection } from './stock/StockSection';
 import { EmployeesSection } from './employees/EmployeesSection';
+import { lazySection } from './lazy';
+import './income';
 
 export interface SectionProps {
   doc: Doc;
@@ -25,4 +27,5 @@ export const SECTIONS: Partial<Record<string, ComponentType<SectionProps>>> = {
   cash: CashSection,
   stock: StockSection,
   employees: EmployeesSection,
+  income: lazySection(() => import('./income/IncomeSection').then((m) => m.IncomeSection)),
 };

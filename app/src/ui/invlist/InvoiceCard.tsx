@@ -13,6 +13,7 @@ import { ConfirmButton } from '../common/ConfirmButton';
 import { PayPicker } from '../common/PayPicker';
 import { InvoiceEditor } from '../invoice/InvoiceEditor';
 import { onEnter } from '../invoice/keys';
+import { PROFIT_BOX } from '../invoice/open';
 import { PrintButton } from '../print';
 import type { SectionProps } from '../sections';
 import { InvoiceSheet } from '../sheets/Sheet';
@@ -75,6 +76,7 @@ export function InvoiceCard(props: InvoiceCardProps) {
             {party.name} · <span dir="ltr">{String(inv.date ?? '')}</span> ·{' '}
             {inv.cash === true ? TEXT.cash : TEXT.credit}
             {by}
+            {PROFIT_BOX.chip && <PROFIT_BOX.chip doc={doc} inv={inv} role={props.role} />}
           </span>
         </span>
         <span class="fa-ih-b">
@@ -94,6 +96,7 @@ export function InvoiceCard(props: InvoiceCardProps) {
           <div class="fa-ib-sheet" ref={box}>
             <InvoiceSheet doc={doc} rec={inv} kind="sale" />
           </div>
+          {PROFIT_BOX.box && <PROFIT_BOX.box doc={doc} inv={inv} role={props.role} user={props.user} />}
           <div
             class="fa-share no-print"
             data-file={TEXT.fileName(inv.no)}

@@ -76,9 +76,13 @@ export function takeSaved(key: 'invoices' | 'purchases'): number | null {
   return id ?? null;
 }
 
-/** The invoice profit box of a sales invoice being written, when the profit screen provides one. */
+/**
+ * The invoice profit box of a sales invoice (being written, or opened on its card) and the profit
+ * chip of the card's head, when the profit screen provides them.
+ */
 export const PROFIT_BOX: {
   box?: ComponentType<{ doc: Doc; inv: Rec; role: string; user: string }>;
+  chip?: ComponentType<{ doc: Doc; inv: Rec; role: string }>;
 } = {};
 
 /** The card of a just-saved sales invoice, when the invoice list provides one. */

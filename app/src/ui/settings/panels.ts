@@ -5,6 +5,7 @@ import type { SectionProps } from '../sections';
 import { TabSettings } from '../invlist/TabSettings';
 import { DesignPanel, TabLogosPanel } from '../sheets/DesignPanel';
 import { WhosPanel } from '../customers/WhosPanel';
+import { ProfitSwitch } from '../income';
 
 export type SettingsTab = 'general' | 'ticker' | 'backup' | 'users' | 'import' | 'entry' | 'invoice';
 
@@ -25,4 +26,5 @@ export const SETTINGS_PANELS: SettingsPanel[] = [
   { tab: 'general', col: 0, Panel: TabSettings },
   { tab: 'invoice', col: 0, Panel: DesignPanel },
   { tab: 'invoice', col: 1, Panel: TabLogosPanel },
+  { tab: 'invoice', col: 1, Panel: ProfitSwitch },
 ];
