@@ -66,3 +66,6 @@ node tools/bench-cash.mjs --seed 1 --size large
 
 echo "page: employees section on the generated large document (budget 100 ms each)"
 node tools/bench-payroll.mjs --seed 1 --size large
+
+echo "page: stock section and item report on the generated large document (budget 100 ms each)"
+node tools/bench-stock.mjs --seed 1 --size large

@@ -95,7 +95,7 @@ test('a purchase raises the stock, a count sets it and a sale after the count lo
   await expect(panel.locator('tbody tr td:nth-child(3)')).toHaveText(['معرض الأمل', 'مصنع النور']);
   // 0.4 m³ at 3,000 = 1,200; 5 m³ at 2,000 = 10,000
   await expect(panel.locator('tbody .inv-mv-q')).toHaveText(['0.4 م³', '5 م³']);
-  await expect(panel.locator('tbody .fa-money')).toHaveText(['1,200', '10,000']);
+  await expect(panel.locator('tbody .inv-mv-n')).toHaveText(['1,200', '10,000']);
 });
 
 test('a customer return of measured pieces adds their volume; one without measures its count', async ({

@@ -52,47 +52,101 @@ export function reportParties(doc: Doc, kind: PartyKind, f: ReportFilter): Rec[]
   });
 }
 
+/** Every line (customers) or item (suppliers) with its figures worked out, one entry per row. */
+interface Flat {
+  date: string[];
+  pid: Float64Array;
+  /** index into `names` */
+  name: Int32Array;
+  names: string[];
+  qty: Float64Array;
+  vol: Float64Array;
+  total: Float64Array;
+}
+
+const flatMemo = new WeakMap<object, Flat>();
+
+/**
+ * The rows of all sales invoices or purchases with their quantity, volume and rounded amount, made
+ * once per change of the collection: a report under any filter is then one tight pass.
+ */
+function flatRows(doc: Doc, kind: PartyKind): Flat {
+  const docs = coll(doc, docKey(kind));
+  const hit = flatMemo.get(docs);
+  if (hit) return hit;
+  const pk = partyKey(kind);
+  const date: string[] = [];
+  const pid: number[] = [];
+  const name: number[] = [];
+  const qty: number[] = [];
+  const vol: number[] = [];
+  const total: number[] = [];
+  const names: string[] = [];
+  const index = new Map<unknown, number>();
+  const byKey = new Map<string, number>();
+  for (const d of docs) {
+    if (!d || typeof d !== 'object') continue;
+    const rows = kind === 'customers' ? d.lines : d.items;
+    if (!Array.isArray(rows)) continue;
+    const day = str(d.date);
+    const who = num(d[pk]);
+    for (const r of rows as Rec[]) {
+      if (!r || typeof r !== 'object') continue;
+      const raw = kind === 'customers' ? r.dens : r.name;
+      let k = index.get(raw);
+      if (k === undefined) {
+        const key = str(raw).trim() || '-';
+        k = byKey.get(key);
+        if (k === undefined) byKey.set(key, (k = names.push(key) - 1));
+        index.set(raw, k);
+      }
+      date.push(day);
+      pid.push(who);
+      name.push(k);
+      const q = num(r.qty);
+      qty.push(q);
+      if (kind === 'customers') {
+        vol.push(lineVolume(r as Line));
+        total.push(lineTotal(r as Line, d.tpl));
+      } else {
+        vol.push(isCubic(str(r.unit)) ? q : 0);
+        total.push(roundPound(q * num(r.price)));
+      }
+    }
+  }
+  const flat: Flat = {
+    date,
+    pid: Float64Array.from(pid),
+    name: Int32Array.from(name),
+    names,
+    qty: Float64Array.from(qty),
+    vol: Float64Array.from(vol),
+    total: Float64Array.from(total),
+  };
+  flatMemo.set(docs, flat);
+  return flat;
+}
+
 /** The item report of one kind under a filter. */
 export function itemReport(doc: Doc, kind: PartyKind, f: ReportFilter): Report {
   const parties = reportParties(doc, kind, f);
   const ids = parties && new Set(parties.map((p) => p.id));
-  const by = new Map<string, ReportGroup>();
-  const group = (name: unknown) => {
-    const key = str(name).trim() || '-';
-    let g = by.get(key);
-    if (!g) by.set(key, (g = { name: key, lines: 0, qty: 0, vol: 0, total: 0 }));
-    return g;
-  };
-  const pk = partyKey(kind);
-  for (const d of coll(doc, docKey(kind))) {
-    if (!d || typeof d !== 'object') continue;
-    const date = str(d.date);
-    if ((f.from && date < f.from) || (f.to && date > f.to)) continue;
-    if (ids && !ids.has(num(d[pk]))) continue;
-    const rows = Array.isArray(kind === 'customers' ? d.lines : d.items)
-      ? ((kind === 'customers' ? d.lines : d.items) as Rec[])
-      : [];
-    for (const r of rows) {
-      if (!r || typeof r !== 'object') continue;
-      if (kind === 'customers') {
-        const g = group(r.dens);
-        g.lines++;
-        g.qty += num(r.qty);
-        g.vol += lineVolume(r as Line);
-        g.total += lineTotal(r as Line, d.tpl);
-      } else {
-        const g = group(r.name);
-        g.lines++;
-        g.qty += num(r.qty);
-        if (isCubic(str(r.unit))) g.vol += num(r.qty);
-        g.total += roundPound(num(r.qty) * num(r.price));
-      }
-    }
+  const flat = flatRows(doc, kind);
+  const acc = flat.names.map((name): ReportGroup => ({ name, lines: 0, qty: 0, vol: 0, total: 0 }));
+  const { from, to } = f;
+  for (let i = 0; i < flat.date.length; i++) {
+    const day = flat.date[i];
+    if ((from && day < from) || (to && day > to)) continue;
+    if (ids && !ids.has(flat.pid[i])) continue;
+    const g = acc[flat.name[i]];
+    g.lines++;
+    g.qty += flat.qty[i];
+    g.vol += flat.vol[i];
+    g.total += flat.total[i];
   }
+  const by = acc.filter((g) => g.lines > 0);
   const item = f.item.trim();
-  const groups = [...by.values()]
-    .filter((g) => !item || g.name.includes(item))
-    .sort((a, b) => b.total - a.total);
+  const groups = by.filter((g) => !item || g.name.includes(item)).sort((a, b) => b.total - a.total);
   const sums = { lines: 0, qty: 0, vol: 0, total: 0 };
   for (const g of groups) {
     sums.lines += g.lines;

@@ -10,12 +10,13 @@
 // Units. A type's stock is kept in the unit its sales are counted in: cubic metres for a volume type
 // (no unit, or "متر مكعب"), pieces for a width type (its lines are counted by pieces) and for a
 // piece type without a unit, else the type's own unit. A return row's `qty` counts pieces; when it
-// carries the measures of its pieces (`w`, `l`, `h` in cm) and the type is a volume type, the stock
+// carries the measures of a volume piece (core/returns) and the type is a volume type, the stock
 // moves by the pieces' volume. A row without measures moves the stock by its `qty`, as it always did.
 import { coll, type Doc, type Edit, type Rec } from './doc';
 import { categoriesOf, CUBIC, sortTypes, typeMethod, type Category, type ItemType } from './items';
 import { isUnitLine, isWidthLine, lineTotal, lineVolume, ZILAF, type Line } from './invoice';
 import { round2, roundPound } from './money';
+import { pieceMeasure } from './returns';
 import { num, str } from './read';
 
 export const CUBIC_SHORT = 'م³';
@@ -67,19 +68,12 @@ export function saleMove(line: Line, tpl: unknown, type: ItemType | undefined, c
   return { qty: num(line.qty), unit };
 }
 
-/** The volume of one returned piece in m³ from its measures, or 0 when it carries none. */
-export function retPieceVolume(item: Rec | Record<string, unknown>): number {
-  const w = num(item.w);
-  const l = num(item.l);
-  const h = num(item.h);
-  return w > 0 && l > 0 && h > 0 && !(item.m === 2 || item.m === 3) ? (w * l * h) / 1000000 : 0;
-}
-
 /** What one return row moves in the stock of its type (always positive), and in which unit. */
 export function retMove(item: Rec | Record<string, unknown>, type: ItemType | undefined, cats: Category[]) {
   const qty = num(item.qty);
-  const piece = retPieceVolume(item);
-  if (piece > 0 && (!type || volumeType(type, cats))) return { qty: qty * piece, unit: CUBIC_SHORT };
+  const piece = pieceMeasure(item);
+  if (piece?.kind === 'vol' && (!type || volumeType(type, cats)))
+    return { qty: qty * piece.per, unit: CUBIC_SHORT };
   return { qty, unit: type ? stockUnit(type, cats) : PIECE };
 }
 
@@ -91,48 +85,74 @@ function baseline(t: ItemType): number {
   return num((t as Rec).qid);
 }
 
+/** One row of a record that names an item: the record (purchase, return, invoice) and its row. */
+export interface Ref {
+  rec: Rec;
+  row: Rec;
+}
+
+/** The rows that name one item, by kind of record, in stored order. */
+export interface NameRefs {
+  buys: Ref[];
+  rets: Ref[];
+  sales: Ref[];
+}
+
+let refsMemo: { keys: unknown[]; map: Map<string, NameRefs> } | null = null;
+
+/**
+ * Every purchase item, return item and sales line, by the item name it carries: one walk over the
+ * three collections, kept until one of them changes. Availability and the movement panels read it.
+ */
+export function refsByName(doc: Doc): Map<string, NameRefs> {
+  const keys = [doc.invoices, doc.purchases, doc.rets];
+  if (refsMemo && refsMemo.keys.every((k, i) => k === keys[i])) return refsMemo.map;
+  const map = new Map<string, NameRefs>();
+  const put = (name: unknown, field: keyof NameRefs, rec: Rec, row: Rec) => {
+    if (typeof name !== 'string') return;
+    let e = map.get(name);
+    if (!e) map.set(name, (e = { buys: [], rets: [], sales: [] }));
+    e[field].push({ rec, row });
+  };
+  for (const p of coll(doc, 'purchases'))
+    if (p && typeof p === 'object') for (const it of list(p.items)) put(it.name, 'buys', p, it);
+  for (const r of coll(doc, 'rets'))
+    if (r && typeof r === 'object') for (const it of list(r.items)) put(it.name, 'rets', r, it);
+  for (const inv of coll(doc, 'invoices'))
+    if (inv && typeof inv === 'object') for (const l of list(inv.lines)) put(l.dens, 'sales', inv, l);
+  refsMemo = { keys, map };
+  return map;
+}
+
 let memo: { keys: unknown[]; avail: Map<number, number> } | null = null;
 
 /**
- * The available quantity of every type, by type id: one walk over the purchases, returns and
- * invoices, kept until one of them, the types or the categories change.
+ * The available quantity of every type, by type id, kept until the types, the categories or the
+ * records that move stock change. Each type reads only the rows of its own name.
  */
 export function availableAll(doc: Doc): Map<number, number> {
   const keys = [doc.types, doc.categories, doc.invoices, doc.purchases, doc.rets];
   if (memo && memo.keys.every((k, i) => k === keys[i])) return memo.avail;
-  const types = coll<ItemType>(doc, 'types').filter((t) => t && typeof t === 'object');
+  const refs = refsByName(doc);
   const cats = categoriesOf(doc);
-  const byName = new Map<string, ItemType[]>();
-  const sum = new Map<number, number>();
-  for (const t of types) {
-    sum.set(t.id, num((t as Rec).qty));
-    const arr = byName.get(t.name);
-    if (arr) arr.push(t);
-    else byName.set(t.name, [t]);
-  }
-  const add = (name: unknown, id: number, by: (t: ItemType) => number) => {
-    const ts = typeof name === 'string' ? byName.get(name) : undefined;
-    if (ts) for (const t of ts) if (id > baseline(t)) sum.set(t.id, (sum.get(t.id) ?? 0) + by(t));
-  };
-  for (const p of coll(doc, 'purchases')) {
-    if (!p || typeof p !== 'object') continue;
-    const id = num(p.id);
-    for (const it of list(p.items)) add(it.name, id, () => num(it.qty));
-  }
-  for (const r of coll(doc, 'rets')) {
-    if (!r || typeof r !== 'object') continue;
-    const id = num(r.id);
-    const sign = r.kind === 'c' ? 1 : r.kind === 's' ? -1 : 0;
-    if (!sign) continue;
-    for (const it of list(r.items)) add(it.name, id, (t) => sign * retMove(it, t, cats).qty);
-  }
-  for (const inv of coll(doc, 'invoices')) {
-    if (!inv || typeof inv !== 'object') continue;
-    const id = num(inv.id);
-    for (const l of list(inv.lines)) add(l.dens, id, (t) => -saleMove(l as Line, inv.tpl, t, cats).qty);
-  }
   const avail = new Map<number, number>();
-  for (const [id, v] of sum) avail.set(id, round2(v));
+  for (const t of coll<ItemType>(doc, 'types')) {
+    if (!t || typeof t !== 'object') continue;
+    let q = num((t as Rec).qty);
+    const base = baseline(t);
+    const e = typeof t.name === 'string' ? refs.get(t.name) : undefined;
+    if (e) {
+      for (const { rec, row } of e.buys) if (num(rec.id) > base) q += num(row.qty);
+      for (const { rec, row } of e.rets) {
+        if (num(rec.id) <= base) continue;
+        const sign = rec.kind === 'c' ? 1 : rec.kind === 's' ? -1 : 0;
+        if (sign) q += sign * retMove(row, t, cats).qty;
+      }
+      for (const { rec, row } of e.sales)
+        if (num(rec.id) > base) q -= saleMove(row as Line, rec.tpl, t, cats).qty;
+    }
+    avail.set(t.id, round2(q));
+  }
   memo = { keys, avail };
   return avail;
 }
@@ -278,66 +298,59 @@ export function moveRows(doc: Doc, name: string, filter: MoveFilter = {}): MoveR
     party: people.get(pid) ?? '',
     by: str(r.by),
   });
+  const e = refsByName(doc).get(name);
+  if (!e) return rows;
   if (side !== 'c')
-    for (const p of coll(doc, 'purchases')) {
-      if (!p || typeof p !== 'object' || !inRange(p)) continue;
+    for (const { rec: p, row: it } of e.buys) {
+      if (!inRange(p)) continue;
       const pid = num(p.suppId);
       if (ids && !ids.has(pid)) continue;
-      for (const it of list(p.items)) {
-        if (it.name !== name) continue;
-        const qty = num(it.qty);
-        const price = num(it.price);
-        rows.push({
-          ...base(p, 'شراء', pid, supp),
-          price,
-          total: roundPound(qty * price),
-          disc: 0,
-          no: str(p.no),
-          qty,
-          unit: str(it.unit),
-        });
-      }
+      const qty = num(it.qty);
+      const price = num(it.price);
+      rows.push({
+        ...base(p, 'شراء', pid, supp),
+        price,
+        total: roundPound(qty * price),
+        disc: 0,
+        no: str(p.no),
+        qty,
+        unit: str(it.unit),
+      });
     }
   if (side !== 's')
-    for (const inv of coll(doc, 'invoices')) {
-      if (!inv || typeof inv !== 'object' || !inRange(inv)) continue;
+    for (const { rec: inv, row: l } of e.sales) {
+      if (!inRange(inv)) continue;
       const pid = num(inv.custId);
       if (ids && !ids.has(pid)) continue;
-      for (const l of list(inv.lines)) {
-        if (l.dens !== name) continue;
-        const mv = saleMove(l as Line, inv.tpl, type, cats);
-        rows.push({
-          ...base(inv, 'بيع', pid, cust),
-          price: num(l.price),
-          total: lineTotal(l as Line, inv.tpl),
-          disc: num(l.disc),
-          no: str(inv.no),
-          qty: mv.unit === CUBIC_SHORT ? round2(mv.qty) : mv.qty,
-          unit: mv.unit,
-        });
-      }
+      const mv = saleMove(l as Line, inv.tpl, type, cats);
+      rows.push({
+        ...base(inv, 'بيع', pid, cust),
+        price: num(l.price),
+        total: lineTotal(l as Line, inv.tpl),
+        disc: num(l.disc),
+        no: str(inv.no),
+        qty: mv.unit === CUBIC_SHORT ? round2(mv.qty) : mv.qty,
+        unit: mv.unit,
+      });
     }
-  for (const r of coll(doc, 'rets')) {
-    if (!r || typeof r !== 'object' || !inRange(r)) continue;
+  for (const { rec: r, row: it } of e.rets) {
+    if (!inRange(r)) continue;
     const c = r.kind === 'c';
     if (!c && r.kind !== 's') continue;
     if (side && side !== r.kind) continue;
     const pid = num(r.pid);
     if (ids && !ids.has(pid)) continue;
-    for (const it of list(r.items)) {
-      if (it.name !== name) continue;
-      const mv = retMove(it, type, cats);
-      const price = num(it.price);
-      rows.push({
-        ...base(r, c ? 'مرتجع عميل' : 'مرتجع مورد', pid, c ? cust : supp),
-        price,
-        total: roundPound(num(it.qty) * price),
-        disc: 0,
-        no: str(r.no),
-        qty: round2(mv.qty),
-        unit: mv.unit,
-      });
-    }
+    const mv = retMove(it, type, cats);
+    const price = num(it.price);
+    rows.push({
+      ...base(r, c ? 'مرتجع عميل' : 'مرتجع مورد', pid, c ? cust : supp),
+      price,
+      total: roundPound(num(it.qty) * price),
+      disc: 0,
+      no: str(r.no),
+      qty: round2(mv.qty),
+      unit: mv.unit,
+    });
   }
   return rows.sort((a, b) => (a.date < b.date ? 1 : a.date > b.date ? -1 : b.id - a.id));
 }

@@ -99,7 +99,7 @@ export function ItemReport({ kind, props }: { kind: PartyKind; props: SectionPro
           {IR.to}
           <input type="date" class="fa-in" value={f.to} onInput={(e) => set({ to: e.currentTarget.value })} />
         </label>
-        <div class="fa-share" data-file={IR.file}>
+        <div class="ir-share" data-file={IR.file}>
           <PrintButton target=".fa-ir .ir-print" multi />
         </div>
       </div>
@@ -123,9 +123,9 @@ export function ItemReport({ kind, props }: { kind: PartyKind; props: SectionPro
                 >
                   <td class="ir-name">{g.name}</td>
                   <td>{g.lines}</td>
-                  <td class="fa-money">{fmtNum(g.qty)}</td>
-                  <td class="fa-money">{fmtNum(g.vol)}</td>
-                  <td class="fa-money">{fmtNum(g.total)}</td>
+                  <td class="ir-n">{fmtNum(g.qty)}</td>
+                  <td class="ir-n">{fmtNum(g.vol)}</td>
+                  <td class="ir-n">{fmtNum(g.total)}</td>
                 </tr>
                 {open === g.name && (
                   <tr class="ir-open">
@@ -146,9 +146,9 @@ export function ItemReport({ kind, props }: { kind: PartyKind; props: SectionPro
             <tr class="ir-foot">
               <td>{IR.foot}</td>
               <td>{report.sums.lines}</td>
-              <td class="fa-money">{fmtNum(report.sums.qty)}</td>
-              <td class="fa-money">{fmtNum(report.sums.vol)}</td>
-              <td class="fa-money">{fmtNum(report.sums.total)}</td>
+              <td class="ir-n">{fmtNum(report.sums.qty)}</td>
+              <td class="ir-n">{fmtNum(report.sums.vol)}</td>
+              <td class="ir-n">{fmtNum(report.sums.total)}</td>
             </tr>
           </tfoot>
         </table>

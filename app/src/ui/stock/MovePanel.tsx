@@ -78,7 +78,7 @@ export function MovePanel({ doc, name, filter, caption, foot }: MovePanelProps) 
                   <td>{r.party}</td>
                   <td>{r.no || MV.dash}</td>
                   <td class="inv-mv-q">{qtyText(r.qty, r.unit, fmtQty)}</td>
-                  <td class="fa-money">{r.total ? fmtNum(r.total) : MV.dash}</td>
+                  <td class="inv-mv-n">{r.total ? fmtNum(r.total) : MV.dash}</td>
                   <td>{r.by ? MV.user + r.by : ''}</td>
                 </tr>
               ))}
@@ -90,7 +90,7 @@ export function MovePanel({ doc, name, filter, caption, foot }: MovePanelProps) 
                   <td class="inv-mv-q">
                     {panel.foot.qty.map((q) => qtyText(q.qty, q.unit, fmtQty)).join(' + ')}
                   </td>
-                  <td class="fa-money">{fmtNum(panel.foot.total)}</td>
+                  <td class="inv-mv-n">{fmtNum(panel.foot.total)}</td>
                   <td />
                 </tr>
               </tfoot>

@@ -1,11 +1,12 @@
 // The stock section "المخزن": stock taking by category. Each row shows the available quantity and a
 // count box; a click on a name opens the item's movements under its row. Typing a count redraws
-// that row and the save button only: rows are memoised on their own figures.
+// that row and the save button only: rows are memoised on their own figures. A long list is drawn
+// in slices: the first rows at once, the rest a slice per frame, so the section shows at once.
 import { memo } from 'preact/compat';
-import { useCallback, useMemo, useState } from 'preact/hooks';
+import { useCallback, useEffect, useMemo, useState } from 'preact/hooks';
 import { localDay } from '../../core/dates';
 import { categoriesOf, type Category, type ItemType } from '../../core/items';
-import { fmtQty } from '../../core/money';
+import { LRI, PDI, fmtQty } from '../../core/money';
 import { keepText } from '../common/NumBox';
 import {
   ALL_TYPES,
@@ -23,6 +24,9 @@ import type { SectionProps } from '../sections';
 import { MovePanel } from './MovePanel';
 import { SK } from './texts';
 import './stock.css';
+
+/** Rows drawn at once, and per later slice. */
+const SLICE = 60;
 
 interface RowProps {
   type: ItemType;
@@ -45,14 +49,19 @@ const CountRow = memo(function CountRow({
   onType,
   onToggle,
 }: RowProps) {
+  // a negative figure keeps its minus in front inside Arabic text
   const info =
-    SK.avail + fmtQty(avail) + (unit ? ' ' + unit : '') + (catName || unit ? SK.sep : '') + catName;
+    SK.avail +
+    (avail < 0 ? LRI + fmtQty(avail) + PDI : fmtQty(avail)) +
+    (unit ? ' ' + unit : '') +
+    (catName || unit ? SK.sep : '') +
+    catName;
   return (
     <div class={'sk-row' + (open ? ' open' : '')} data-id={type.id}>
       <button type="button" class="sk-name" onClick={() => onToggle(type.id)}>
         <b>{type.name}</b>
       </button>
-      <span class={'sk-avail' + (avail < 0 ? ' fa-red' : '')}>{info}</span>
+      <span class={'sk-avail' + (avail < 0 ? ' neg' : '')}>{info}</span>
       <input
         class="fa-in sk-count"
         dir="ltr"
@@ -84,6 +93,12 @@ export function StockSection({ doc, up }: SectionProps) {
   const avail = availableAll(doc);
   const shown = useMemo(() => typesOfFilter(doc, cat), [doc.types, doc.categories, cat]);
   const changed = changedCount(typed, avail, shown);
+  const [upto, setUpto] = useState(SLICE);
+  useEffect(() => {
+    if (upto >= shown.length) return;
+    const timer = window.setTimeout(() => setUpto((u) => u + SLICE), 16);
+    return () => window.clearTimeout(timer);
+  }, [upto, shown.length]);
 
   const onType = useCallback((id: number, text: string) => {
     setTyped((t) => ({ ...t, [id]: text }));
@@ -92,6 +107,7 @@ export function StockSection({ doc, up }: SectionProps) {
   const onToggle = useCallback((id: number) => setOpen((o) => (o === id ? null : id)), []);
   const pick = (c: number) => {
     setCat(c);
+    setUpto(SLICE);
     setTyped({});
     setMsg('');
   };
@@ -131,7 +147,7 @@ export function StockSection({ doc, up }: SectionProps) {
           <p class="fa-dim">{SK.none}</p>
         ) : (
           <div class="sk-rows">
-            {shown.map((t) => (
+            {shown.slice(0, upto).map((t) => (
               <div key={t.id}>
                 <CountRow
                   type={t}
