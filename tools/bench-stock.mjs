@@ -28,7 +28,7 @@ doc.entry = { ...(doc.entry || {}), skip: true, mute: true };
 doc.bk = { ...(doc.bk || {}), last: new Date().toISOString() };
 const last = doc.invoices.reduce((m, x) => (x.date > m ? x.date : m), "");
 const yearFrom = String(Number(last.slice(0, 4)) - 1) + last.slice(4);
-const port = Number(process.env.BENCH_PORT || 47916);
+const port = Number(process.env.BENCH_PORT || 47918);
 const app = resolve(process.env.APP_DIST || join(repo, "app/dist"));
 
 const root = mkdtempSync(join(tmpdir(), "kest-bench-"));
