@@ -177,6 +177,60 @@ test('a customer return of measured pieces adds their volume; one without measur
   await expect(page.locator('.sk-row .sk-name')).toHaveText(['مرتبة سوست']);
 });
 
+test('a customer return of 2 pieces raises the stock by their volume until it is deleted', async ({
+  page,
+}) => {
+  const doc = {
+    ...START,
+    next: 100,
+    types: [{ ...START.types[0], qty: 10, qid: 50 }, START.types[1], START.types[2]],
+    invoices: [
+      {
+        id: 60,
+        no: 2001,
+        custId: 1,
+        date: '2026-05-01',
+        cash: false,
+        // 5 pieces of 100 × 200 × 10 cm = 1 m³ sold after the count: 10 − 1 = 9
+        lines: [{ dens: 'فوم 16', qty: 5, w: 100, l: 200, h: 10, price: 3000 }],
+        disc: 0,
+        vat: false,
+        transport: 0,
+        down: 0,
+      },
+    ],
+  };
+  await open(page, doc, 'المخزن');
+  await expect(row(page, 'فوم 16').locator('.sk-avail')).toHaveText('المتوفر 9 م³ · بلوكات');
+
+  await openSection(page, 'العملاء');
+  await openSubTab(page, 'ret');
+  const form = page.locator('.fa-retform');
+  await form.locator('.fa-ret-party').selectOption({ label: 'معرض الأمل' });
+  const ret = form.locator('.fa-ret-row[data-row="0"]');
+  await ret.locator('.fa-ret-code').fill('11');
+  await ret.locator('.fa-ret-line').selectOption({ index: 1 }); // his line: the pieces' measures
+  await ret.locator('.fa-ret-qty').fill('2');
+  await form.getByRole('button', { name: 'حفظ المرتجع' }).click();
+  await saved(page, (d) => (d.rets ?? []).length === 1);
+
+  // 2 pieces × 0.2 m³ = 0.4 m³ back: 9.4
+  await openSection(page, 'المخزن');
+  await expect(row(page, 'فوم 16').locator('.sk-avail')).toHaveText('المتوفر 9.4 م³ · بلوكات');
+  await row(page, 'فوم 16').locator('.sk-name').click();
+  await expect(page.locator('.inv-mv tbody tr td:nth-child(2)')).toHaveText(['مرتجع عميل', 'بيع']);
+  await expect(page.locator('.inv-mv tbody .inv-mv-q')).toHaveText(['0.4 م³', '1 م³']);
+
+  await openSection(page, 'العملاء');
+  await openSubTab(page, 'ret');
+  const list = page.locator('.fa-ret-list');
+  await list.getByRole('button', { name: 'حذف' }).click();
+  await list.getByRole('button', { name: 'تأكيد الحذف؟' }).click();
+  await saved(page, (d) => (d.rets ?? []).length === 0 && (d.xst ?? []).length === 0);
+  await openSection(page, 'المخزن');
+  await expect(row(page, 'فوم 16').locator('.sk-avail')).toHaveText('المتوفر 9 م³ · بلوكات');
+});
+
 /** A year of sales of two items to two customers, and a purchase. */
 function reportDoc() {
   const invoices = [];
