@@ -65,7 +65,7 @@ try {
 }
 
 // ---- the section, in Chromium ----
-const port = Number(process.env.BENCH_PORT || 47916);
+const port = Number(process.env.BENCH_PORT || 47931);
 const app = resolve(process.env.APP_DIST || join(repo, "app/dist"));
 const root = mkdtempSync(join(tmpdir(), "kest-bench-"));
 mkdirSync(join(root, "data"), { recursive: true });

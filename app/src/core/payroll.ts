@@ -245,6 +245,42 @@ export function payroll(doc: Doc, p: Period): Slip[] {
     .map((e) => paySlip(doc, e, p, idx, money));
 }
 
+const sameIds = (a: Rec[], b: Rec[]) => a.length === b.length && a.every((r, i) => r === b[i]);
+
+/**
+ * Whether two slips of one employee show the same: the screen keeps the older object then, so that
+ * a change elsewhere in the document redraws only the slips it changed.
+ */
+export function sameSlip(a: Slip, b: Slip): boolean {
+  const keys = [
+    'salary',
+    'basic',
+    'overMin',
+    'shortMin',
+    'over',
+    'short',
+    'absDays',
+    'advances',
+    'inst',
+    'paid',
+    'net',
+    'netAbs',
+  ] as const;
+  if (a.emp !== b.emp || keys.some((k) => a[k] !== b[k])) return false;
+  if (!sameIds(a.advList, b.advList) || !sameIds(a.tagged, b.tagged)) return false;
+  const x = a.plan;
+  const y = b.plan;
+  if (!x || !y) return x === y;
+  return (
+    x.plan === y.plan &&
+    x.total === y.total &&
+    x.inst === y.inst &&
+    x.remaining === y.remaining &&
+    x.now === y.now &&
+    x.canDeduct === y.canDeduct
+  );
+}
+
 /** A slip's net, with the absence deduction when the box is ticked. */
 export const slipNet = (s: Slip, withAbsence: boolean) => (withAbsence ? s.netAbs : s.net);
 

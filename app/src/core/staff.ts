@@ -336,13 +336,35 @@ export function attIndex(doc: Doc): AttIndex {
   return idx;
 }
 
+const sortedCache = new WeakMap<AttIndex, Map<number, Rec[]>>();
+
+/** An employee's records in date order, made once per index. */
+function sortedOf(idx: AttIndex, empId: number): Rec[] {
+  let per = sortedCache.get(idx);
+  if (!per) sortedCache.set(idx, (per = new Map()));
+  let list = per.get(empId);
+  if (!list) {
+    list = [...(idx.get(empId)?.values() ?? [])].sort((a, b) =>
+      str(a.date) < str(b.date) ? -1 : str(a.date) > str(b.date) ? 1 : 0,
+    );
+    per.set(empId, list);
+  }
+  return list;
+}
+
 /** An employee's attendance records from–to, in date order. */
 export function recordsIn(idx: AttIndex, empId: number, from: string, to: string): Rec[] {
-  const m = idx.get(empId);
-  if (!m) return [];
+  const list = sortedOf(idx, empId);
+  let lo = 0;
+  let hi = list.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    if (str(list[mid].date) < from) lo = mid + 1;
+    else hi = mid;
+  }
   const out: Rec[] = [];
-  for (const [d, r] of m) if (d >= from && d <= to) out.push(r);
-  return out.sort((a, b) => (str(a.date) < str(b.date) ? -1 : str(a.date) > str(b.date) ? 1 : a.id - b.id));
+  for (let i = lo; i < list.length && str(list[i].date) <= to; i++) out.push(list[i]);
+  return out;
 }
 
 /** A patch of a day: each field set, or removed when `undefined`. */

@@ -1,9 +1,9 @@
 // The employees section: the register, the pay period with attendance, and the payroll. The pay
 // period, the open block and the attendance choices are screen state: on entry the period is the
 // current month. The attendance index and the slips are made once per document change.
-import { useMemo, useState } from 'preact/hooks';
+import { useMemo, useRef, useState } from 'preact/hooks';
 import { localDay } from '../../core/dates';
-import { earliestMonth, monthTabs, payroll } from '../../core/payroll';
+import { earliestMonth, monthTabs, payroll, sameSlip, type Slip } from '../../core/payroll';
 import {
   addMonths,
   attIndex,
@@ -124,7 +124,16 @@ export function EmployeesSection({ doc, up }: SectionProps) {
   const kept = useMemo(() => historyIds(doc), [doc.cashbook, doc.advplan, doc.advded, doc.advances]);
   const idx = attIndex(doc);
   const listed = useMemo(() => periodStaff(doc, p.from, p.to), [doc.employees, p]);
-  const slips = useMemo(() => payroll(doc, p), [doc, p]);
+  // a slip that shows the same as before stays the same object, so only changed slips redraw
+  const prev = useRef(new Map<number, Slip>());
+  const slips = useMemo(() => {
+    const out = payroll(doc, p).map((s) => {
+      const old = prev.current.get(s.emp.id);
+      return old && sameSlip(old, s) ? old : s;
+    });
+    prev.current = new Map(out.map((s) => [s.emp.id, s]));
+    return out;
+  }, [doc, p]);
   const earliest = useMemo(() => earliestMonth(doc, current), [doc.employees, current]);
   const tabs = useMemo(() => monthTabs(current, earliest), [current, earliest]);
   const anchorMonth = ps.kind === 'custom' ? p.from.slice(0, 7) : (ps.anchor || today).slice(0, 7);

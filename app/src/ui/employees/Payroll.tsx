@@ -1,6 +1,7 @@
 // Payroll: the month navigator and tabs, the payroll card with one pay slip per employee (advances,
 // the instalment plan, the salary paid through the cash book) and the printable payroll sheet.
 // Every figure comes from core/payroll; the screen holds only typed text and the absence box.
+import { memo } from 'preact/compat';
 import { useRef, useState } from 'preact/hooks';
 import type { Doc, Edit } from '../../core/doc';
 import { fmtNum } from '../../core/money';
@@ -178,7 +179,7 @@ function ConfirmDelete({ onConfirm }: { onConfirm: () => void }) {
   );
 }
 
-function PaySlip(props: {
+const PaySlip = memo(function PaySlip(props: {
   s: Slip;
   p: Period;
   label: string;
@@ -205,14 +206,16 @@ function PaySlip(props: {
         </div>
         <div class="fa-hr-cell fa-hr-c-adv">
           <span>{ET.advancesCell}</span>
-          <b class={s.advances ? 'fa-red' : ''}>{s.advances ? <bdi>{'-' + fmtNum(s.advances)}</bdi> : '0'}</b>
+          <b class={s.advances ? 'fa-red' : ''}>
+            {s.advances ? <bdi dir="ltr">{'-' + fmtNum(s.advances)}</bdi> : '0'}
+          </b>
         </div>
         <div class="fa-hr-cell fa-hr-c-over">
           <span>
             {ET.overtime} (<bdi dir="ltr">{hm(s.overMin)}</bdi>)
           </span>
           <b class="fa-green">
-            <bdi>{'+' + fmtNum(s.over)}</bdi>
+            <bdi dir="ltr">{'+' + fmtNum(s.over)}</bdi>
           </b>
         </div>
         <div class="fa-hr-cell fa-hr-c-short">
@@ -220,14 +223,16 @@ function PaySlip(props: {
             {ET.short} (<bdi dir="ltr">{hm(s.shortMin)}</bdi>)
           </span>
           <b class="fa-red">
-            <bdi>{'-' + fmtNum(s.short)}</bdi>
+            <bdi dir="ltr">{'-' + fmtNum(s.short)}</bdi>
           </b>
         </div>
         {s.plan && (
           <>
             <div class="fa-hr-cell fa-hr-c-inst">
               <span>{ET.instalment}</span>
-              <b class={s.inst ? 'fa-red' : ''}>{s.inst ? <bdi>{'-' + fmtNum(s.inst)}</bdi> : '0'}</b>
+              <b class={s.inst ? 'fa-red' : ''}>
+                {s.inst ? <bdi dir="ltr">{'-' + fmtNum(s.inst)}</bdi> : '0'}
+              </b>
             </div>
             <div class="fa-hr-cell fa-hr-c-rem">
               <span>{ET.remaining}</span>
@@ -267,7 +272,25 @@ function PaySlip(props: {
       </div>
     </div>
   );
-}
+});
+
+/** One row of the payroll sheet. */
+const SheetRow = memo(function SheetRow({ s, withAbs }: { s: Slip; withAbs: boolean }) {
+  return (
+    <tr>
+      <td>{str(s.emp.name)}</td>
+      <td>{money(s.basic)}</td>
+      <td>{fmtNum(s.absDays)}</td>
+      <td>{money(s.advances)}</td>
+      <td>{money(s.inst)}</td>
+      <td>{money(s.over)}</td>
+      <td>{money(s.short)}</td>
+      <td>
+        <b>{money(slipNet(s, withAbs))}</b>
+      </td>
+    </tr>
+  );
+});
 
 /** The printable payroll sheet. */
 function Sheet(props: {
@@ -287,7 +310,7 @@ function Sheet(props: {
     <div class="fa-card fa-hr-sheetcard">
       <div class="fa-stcap fa-stx hr-sheet" ref={ref}>
         <div class="fa-hr-brand">{str(brand.name)}</div>
-        <div class="fa-sx-title fa-hr-sheettitle">{ET.sheetOf + props.label}</div>
+        <div class="fa-hr-sheettitle">{ET.sheetOf + props.label}</div>
         <div class="fa-hr-sheetdates">
           {ET.sheetFrom} <bdi dir="ltr">{props.p.from}</bdi> {ET.sheetTo} <bdi dir="ltr">{props.p.to}</bdi>
         </div>
@@ -306,18 +329,7 @@ function Sheet(props: {
           </thead>
           <tbody>
             {props.slips.map((s) => (
-              <tr key={s.emp.id}>
-                <td>{str(s.emp.name)}</td>
-                <td>{money(s.basic)}</td>
-                <td>{fmtNum(s.absDays)}</td>
-                <td>{money(s.advances)}</td>
-                <td>{money(s.inst)}</td>
-                <td>{money(s.over)}</td>
-                <td>{money(s.short)}</td>
-                <td>
-                  <b>{money(slipNet(s, props.withAbs))}</b>
-                </td>
-              </tr>
+              <SheetRow key={s.emp.id} s={s} withAbs={props.withAbs} />
             ))}
           </tbody>
         </table>

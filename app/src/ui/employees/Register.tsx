@@ -1,6 +1,7 @@
 // The employee register: the quick-add row, the active count and salary total, and one card per
 // employee with edit, pause, end of employment and delete (offered only to an employee without money
 // history: the others can only have their employment ended, so the cash book keeps their names).
+import { memo } from 'preact/compat';
 import { useMemo, useState } from 'preact/hooks';
 import type { Edit, Rec } from '../../core/doc';
 import { fmtNum } from '../../core/money';
@@ -159,7 +160,12 @@ function EndCard({ e, up, today }: { e: Rec; up: (e: Edit) => void; today: strin
   );
 }
 
-function EmployeeCard(props: { e: Rec; up: (e: Edit) => void; today: string; kept: boolean }) {
+const EmployeeCard = memo(function EmployeeCard(props: {
+  e: Rec;
+  up: (e: Edit) => void;
+  today: string;
+  kept: boolean;
+}) {
   const { e, up, today } = props;
   const [panel, setPanel] = useState<'edit' | 'end' | null>(null);
   const ended = str(e.ended);
@@ -215,7 +221,7 @@ function EmployeeCard(props: { e: Rec; up: (e: Edit) => void; today: string; kep
       {panel === 'end' && <EndCard e={e} up={up} today={today} />}
     </div>
   );
-}
+});
 
 export function Register(props: { staff: Rec[]; kept: Set<number>; up: (e: Edit) => void; today: string }) {
   const { staff, up, today } = props;
