@@ -210,7 +210,8 @@ describe('units', () => {
 
   it.each([
     [TYPES[0], 'م³'],
-    [{ ...TYPES[0], unit: 'متر مكعب' }, 'م³'],
+    [{ ...TYPES[0], unit: 'متر مكعب' }, 'متر مكعب'],
+    [{ ...TYPES[2], unit: 'متر مكعب' }, 'قطعة'], // a piece type's lines count pieces
     [TYPES[1], 'قطعة'],
     [{ ...TYPES[1], unit: 'متر' }, 'قطعة'],
     [TYPES[2], 'قطعة'],

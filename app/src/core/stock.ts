@@ -47,13 +47,14 @@ function volumeType(type: ItemType | undefined, cats: Category[]): boolean {
   return (unit === '' || unit === CUBIC) && typeMethod(type, cats) === 1;
 }
 
-/** The unit a type's available quantity is in. */
+/** The unit a type's available quantity is in: as the type stores it, else "م³" or "قطعة" by its method. */
 export function stockUnit(type: ItemType, cats: Category[]): string {
   const m = typeMethod(type, cats);
   if (m === 2 || m === 3) return PIECE;
   const unit = str(type.unit).trim();
   if (unit && unit !== CUBIC) return unit;
-  return m === 4 ? PIECE : CUBIC_SHORT;
+  if (m === 4) return PIECE;
+  return unit || CUBIC_SHORT;
 }
 
 /** What one sales line takes from the stock of its type, and in which unit. */
