@@ -222,3 +222,70 @@ test('a saved invoice is corrected from its card: number, series and date stay, 
   });
   expect(doc.next).toBe(START.next);
 });
+
+test('figures it cannot take are outlined with the reason and block saving; a large down payment asks once', async ({
+  page,
+}) => {
+  const ed = await openEditor(page, 'العملاء', 'new');
+  const kb = page.keyboard;
+  const save = ed.getByRole('button', { name: 'حفظ الفاتورة' });
+  const why = ed.locator('.fa-savewhy');
+  await expect(why).toHaveText('اختار العميل الأول');
+
+  await ed.locator('.fa-codein').focus();
+  await kb.type('8'); // محمود حسن, tier 1
+  await kb.press('Enter');
+  await kb.type('12'); // مرتبة سوست, 1850 a piece
+  await kb.press('Enter');
+  await kb.type('١٬٥٠٠'); // typed as people type it: 1,500 pieces
+  await expect(sum(ed, 'fa-sum-total')).toHaveText('2,775,000');
+  await expect(save).toBeEnabled();
+  await expect(why).toHaveCount(0);
+
+  const qty = cell(ed, 0, 'العدد');
+  const line = ed.locator('.fa-line[data-row="0"] .fa-linewhy');
+  for (const [text, reason] of [
+    ['1000000000', 'العدد: الحد الأقصى 100,000'],
+    ['-3', 'العدد: لازم صفر أو أكتر'],
+    ['3x', 'العدد: مش رقم'],
+  ]) {
+    await qty.fill(text);
+    await expect(qty).toHaveClass(/fa-bad/);
+    await expect(line).toHaveText(reason);
+    await expect(save).toBeDisabled();
+    await expect(why).toHaveText('صحّح الخانات اللي باللون الأحمر');
+  }
+  await qty.fill('4'); // 4 × 1850 = 7400
+  await expect(line).toHaveCount(0);
+
+  const disc = ed.getByLabel('خصم %', { exact: true });
+  await disc.fill('150');
+  await expect(ed.locator('.fa-fdisc .fa-boxwhy')).toHaveText('من 0 لـ 100');
+  await expect(save).toBeDisabled();
+  await disc.fill('');
+
+  await ed.getByLabel('تنزيل دفعة', { exact: true }).fill('999999');
+  await save.click(); // asks, saves nothing
+  await expect(ed.locator('.fa-downask')).toHaveText(
+    'الدفعة 999,999 أكبر من القيمة 7,400. لو ده مظبوط اضغط «حفظ الفاتورة» تاني.',
+  );
+  await ed.getByLabel('تنزيل دفعة', { exact: true }).fill('7400');
+  await expect(ed.locator('.fa-downask')).toHaveCount(0); // 7400 is not above the total
+  await save.click();
+  await expect(page.locator('.fa-justsaved')).toContainText('✓ تم حفظ الفاتورة 2001');
+  const doc = await saved(page, (d) => (d.invoices ?? []).length === 1);
+  expect(doc.invoices[0]).toMatchObject({ custId: 2, down: 7400, lines: [{ qty: 4, price: 1850 }] });
+});
+
+test('"مسح الكل" wipes a typed invoice only on a second press', async ({ page }) => {
+  const ed = await openEditor(page, 'العملاء', 'new');
+  await ed.locator('.fa-codein').fill('7');
+  await cell(ed, 0, 'الكود').fill('12');
+  const clear = ed.getByRole('button', { name: 'مسح الكل' });
+  await clear.click();
+  await expect(ed.getByRole('button', { name: 'اضغط تاني لمسح الفاتورة' })).toBeVisible();
+  await expect(cell(ed, 0, 'البيان')).toHaveValue('مرتبة سوست'); // nothing wiped yet
+  await ed.getByRole('button', { name: 'اضغط تاني لمسح الفاتورة' }).click();
+  await expect(cell(ed, 0, 'البيان')).toHaveValue('');
+  await expect(ed.locator('.fa-codein')).toHaveValue('');
+});

@@ -4,6 +4,7 @@ import {
   changedPrice,
   emptyForm,
   emptyLine,
+  formFaults,
   formFromRecord,
   formTotals,
   repriceLines,
@@ -399,6 +400,57 @@ describe('credit-limit warning', () => {
     const account = formTotals(f, TYPES).total + prevBalance(ACCOUNT, f);
     expect(account).toBe(1980);
     expect(creditWarning({ id: 1, limit: 1979.99 }, account)).not.toBeNull();
+  });
+});
+
+describe('figure boxes that cannot be taken', () => {
+  const v = (over: Partial<LineForm>) =>
+    line({ dens: 'فوم 16', qty: '1', w: '100', l: '200', h: '10', ...over });
+  it.each<[string, Partial<EditorForm>, ReturnType<typeof formFaults>]>([
+    ['a sound form', { lines: [v({ price: '1,500', disc: '٥' })], disc: '100', down: '0' }, []],
+    [
+      'a quantity of 1000000000',
+      { lines: [v({ qty: '1000000000' })] },
+      [{ row: 0, key: 'qty', fault: 'high' }],
+    ],
+    ['a quantity of −3', { lines: [v({ qty: '-3' })] }, [{ row: 0, key: 'qty', fault: 'low' }]],
+    [
+      'a price typed with a decimal comma',
+      { lines: [v({ price: '1,50' })] },
+      [{ row: 0, key: 'price', fault: 'nan' }],
+    ],
+    ['a line discount of 150 %', { lines: [v({ disc: '150' })] }, [{ row: 0, key: 'disc', fault: 'high' }]],
+    [
+      'an invoice discount of 150 %',
+      { lines: [v({})], disc: '150' },
+      [{ row: null, key: 'disc', fault: 'high' }],
+    ],
+    [
+      'transport "خمسين"',
+      { lines: [v({})], transport: 'خمسين' },
+      [{ row: null, key: 'transport', fault: 'nan' }],
+    ],
+    ['a negative down payment', { lines: [v({})], down: '-5' }, [{ row: null, key: 'down', fault: 'low' }]],
+    // boxes the form does not use count for nothing
+    ['a down payment on a cash sale', { lines: [v({})], cash: true, down: 'x' }, []],
+    ['a down payment on a quote', { mode: 'quote', lines: [v({})], down: 'x' }, []],
+    ['measures of a unit line', { lines: [v({ u: 'قطعة', w: 'x', h: '-1' })] }, []],
+    ['the height of a width line', { lines: [v({ m: 3, h: 'x' })] }, []],
+    [
+      'two lines, second one wrong twice',
+      { lines: [v({}), v({ w: '20000', l: 'ab' })] },
+      [
+        { row: 1, key: 'w', fault: 'high' },
+        { row: 1, key: 'l', fault: 'nan' },
+      ],
+    ],
+  ])('%s', (_, over, faults) => expect(formFaults(form(over))).toEqual(faults));
+
+  it('a form with a wrong box is not saved', () => {
+    const d = doc({ customers: [{ id: 1, name: 'أحمد' }], types: TYPES, next: 5 });
+    const f = form({ partyId: 1, lines: [v({ price: '2000' })] });
+    expect(assemble(d, f, '2026-12-16').why).toBe('');
+    expect(assemble(d, { ...f, disc: '150' }, '2026-12-16')).toEqual({ rec: null, why: 'input' });
   });
 });
 

@@ -3,7 +3,7 @@
 // (quote) and a supplier invoice (purchase).
 import type { Doc, Rec } from './doc';
 import { coll } from './doc';
-import { normDigits, num, str } from './read';
+import { normDigits, num, numFault, str, type Bounds, type NumFault } from './read';
 import { invoiceTotals, lineAmount, zilafAmount, ZILAF, type Totals } from './invoice';
 import {
   findByCode,
@@ -143,6 +143,61 @@ export function formFromRecord(rec: Rec, mode: 'sale' | 'quote', parties: Rec[])
     note: typeof rec.note === 'string' ? rec.note : '',
     pay: readPay(rec),
   };
+}
+
+/** The figure boxes of the form: a line's, and the invoice's own. */
+export type BoxKey = 'qty' | 'w' | 'l' | 'h' | 'price' | 'disc' | 'transport' | 'down';
+
+/**
+ * What each figure box allows. Nothing is negative; a discount is a percentage; the upper ends are
+ * far above any real sale (measures in cm) and catch a slip such as a quantity of 1000000000.
+ */
+export const BOX_BOUNDS: Record<BoxKey, Bounds> = {
+  qty: { min: 0, max: 100_000 },
+  w: { min: 0, max: 10_000 },
+  l: { min: 0, max: 10_000 },
+  h: { min: 0, max: 10_000 },
+  price: { min: 0, max: 10_000_000 },
+  disc: { min: 0, max: 100 },
+  transport: { min: 0, max: 10_000_000 },
+  down: { min: 0, max: 1_000_000_000 },
+};
+
+/** A figure box that is wrong: its line (null for the invoice's own boxes), its key and the fault. */
+export interface BoxFault {
+  row: number | null;
+  key: BoxKey;
+  fault: NumFault;
+}
+
+/** The measure boxes a line uses: none for a unit line, no height in width mode 3. */
+export function lineBoxes(line: LineForm): BoxKey[] {
+  if (line.u !== '') return ['qty', 'price', 'disc'];
+  if (line.m === 3) return ['qty', 'w', 'l', 'price', 'disc'];
+  return ['qty', 'w', 'l', 'h', 'price', 'disc'];
+}
+
+/** The fault of one box of a line, or null. */
+export function lineFault(line: LineForm, key: 'qty' | 'w' | 'l' | 'h' | 'price' | 'disc'): NumFault | null {
+  return lineBoxes(line).includes(key) ? numFault(line[key], BOX_BOUNDS[key]) : null;
+}
+
+/** Every wrong figure box of the form, lines first; a box the form does not use counts for nothing. */
+export function formFaults(form: EditorForm): BoxFault[] {
+  const out: BoxFault[] = [];
+  form.lines.forEach((line, row) => {
+    for (const key of lineBoxes(line)) {
+      const fault = numFault(line[key as 'qty'], BOX_BOUNDS[key]);
+      if (fault) out.push({ row, key, fault });
+    }
+  });
+  const own: ('disc' | 'transport' | 'down')[] = ['disc', 'transport'];
+  if (form.mode !== 'quote' && !form.cash) own.push('down');
+  for (const key of own) {
+    const fault = numFault(form[key], BOX_BOUNDS[key]);
+    if (fault) out.push({ row: null, key, fault });
+  }
+  return out;
 }
 
 /** A typed line as stored: numbers, the item's own name when the text finds one, no unused measures. */

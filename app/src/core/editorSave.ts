@@ -4,7 +4,15 @@ import type { Doc, Edit, Rec } from './doc';
 import { coll, nextCustomerCode, takeId } from './doc';
 import { invoiceTotals } from './invoice';
 import { roundTo } from './money';
-import { formParty, keptLines, payAmount, unknownNames, type EditorForm, type LineRec } from './editor';
+import {
+  formFaults,
+  formParty,
+  keptLines,
+  payAmount,
+  unknownNames,
+  type EditorForm,
+  type LineRec,
+} from './editor';
 import { normDigits, num } from './read';
 import { invoiceNo, prevBalance, quoteNo } from './editorAccount';
 import { addMissingTypes, typesOf } from './items';
@@ -28,7 +36,7 @@ function brandTemplate(doc: Doc): string {
 }
 
 /** Why a form cannot be saved on a document, or '' when it can. */
-export type Blocker = '' | 'party' | 'total' | 'names' | 'gone';
+export type Blocker = '' | 'party' | 'input' | 'total' | 'names' | 'gone';
 
 /**
  * The record that saving the form writes into the document (with its `id`), or why none is written.
@@ -42,6 +50,7 @@ export function assemble(doc: Doc, form: EditorForm, today: string): { rec: Rec 
   const key = form.mode === 'quote' ? 'quotes' : form.mode === 'supplier' ? 'purchases' : 'invoices';
   const orig = form.editId !== null ? coll(doc, key).find((r) => r.id === form.editId) : undefined;
   if (form.editId !== null && (!orig || form.mode === 'supplier')) return { rec: null, why: 'gone' };
+  if (formFaults(form).length) return { rec: null, why: 'input' };
   if (!orig && unknownNames(form.lines, types).length) return { rec: null, why: 'names' };
 
   const tpl = orig

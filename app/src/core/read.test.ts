@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { codeText, normDigits, num, numOrNull, readNumber, searchForm, str } from './read';
+import { codeText, normDigits, num, numFault, numOrNull, readNumber, searchForm, str } from './read';
 
 describe('typed numbers', () => {
   it.each<[string, number | null]>([
@@ -41,6 +41,26 @@ describe('typed numbers', () => {
   ])('%j reads as %s', (text, n) => expect(readNumber(text)).toBe(n));
 
   it('never yields -0', () => expect(Object.is(readNumber('-0.0'), 0)).toBe(true));
+});
+
+describe('typed figures within bounds', () => {
+  const PCT = { min: 0, max: 100 };
+  it.each<[string, ReturnType<typeof numFault>]>([
+    ['', null], // empty: the caller's 0 or none
+    ['  ', null],
+    ['0', null],
+    ['100', null], // both ends allowed
+    ['٥٠', null],
+    ['12.5', null],
+    ['100.01', 'high'],
+    ['150', 'high'],
+    ['-3', 'low'],
+    ['-0', null],
+    ['1,50', 'nan'], // a decimal comma is not guessed
+    ['12abc', 'nan'],
+    ['1e3', 'nan'],
+    ['.', 'nan'],
+  ])('%j as a percentage: %s', (text, fault) => expect(numFault(text, PCT)).toBe(fault));
 });
 
 describe('stored values as numbers', () => {

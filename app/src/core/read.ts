@@ -51,6 +51,28 @@ export function readNumber(text: string): number | null {
   return Number.isFinite(n) ? n + 0 : null;
 }
 
+/** Why a typed figure is refused: not a number, under the least allowed, over the most allowed. */
+export type NumFault = 'nan' | 'low' | 'high';
+
+/** The figures a box allows, both ends included. */
+export interface Bounds {
+  min: number;
+  max: number;
+}
+
+/**
+ * What is wrong with a box's text as a figure within `b`, or null when nothing is (an empty box
+ * included: it means 0 or "none", the caller's choice).
+ */
+export function numFault(text: string, b: Bounds): NumFault | null {
+  if (text.trim() === '') return null;
+  const n = readNumber(text);
+  if (n === null) return 'nan';
+  if (n < b.min) return 'low';
+  if (n > b.max) return 'high';
+  return null;
+}
+
 /** A stored value as a number: finite numbers as they are, texts read as typed, anything else 0. */
 export function num(v: unknown): number {
   if (typeof v === 'number') return Number.isFinite(v) ? v : 0;

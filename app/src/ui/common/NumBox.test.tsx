@@ -36,3 +36,49 @@ describe('NumBox while focused', () => {
     expect(box.value).toBe('');
   });
 });
+
+describe('NumBox refusing text', () => {
+  function Stored(props: { min?: number; max?: number }) {
+    const [v, setV] = useState<number | null>(1500);
+    return (
+      <div>
+        <NumBox value={v} nullable min={props.min} max={props.max} onValue={setV} />
+        <output>{String(v)}</output>
+        <button onClick={() => setV(7)}>set</button>
+      </div>
+    );
+  }
+
+  it.each([
+    ['1.2.3', {}, 'مش رقم'],
+    ['abc', {}, 'مش رقم'],
+    ['-5', { min: 0 }, 'لازم صفر أو أكتر'],
+    ['20000000', { max: 10_000_000 }, 'الحد الأقصى 10,000,000'],
+  ])('%j (%j): outlined with "%s", and the stored figure stays', async (text, bounds, why) => {
+    const host = document.createElement('div');
+    document.body.append(host);
+    await act(() => render(<Stored {...bounds} />, host));
+    const box = host.querySelector('input')!;
+    await act(() => {
+      box.dispatchEvent(new FocusEvent('focus'));
+      type(box, text);
+    });
+    expect(host.querySelector('output')!.textContent).toBe('1500'); // never 0 in silence
+    expect(box.classList.contains('fa-bad')).toBe(true);
+    expect(host.querySelector('.fa-numwhy')!.textContent).toBe(why);
+    await act(() => {
+      box.dispatchEvent(new FocusEvent('blur'));
+    });
+    expect(box.value).toBe(text); // still shown after leaving the box
+    await act(() => type(box, '1,600'));
+    expect(host.querySelector('output')!.textContent).toBe('1600');
+    expect(box.classList.contains('fa-bad')).toBe(false);
+    expect(host.querySelector('.fa-numwhy')).toBeNull();
+    // refused again, then the screen sets a value: the box shows it
+    await act(() => type(box, text));
+    await act(() => host.querySelector('button')!.click());
+    expect(box.value).toBe('7');
+    expect(box.classList.contains('fa-bad')).toBe(false);
+    render(null, host);
+  });
+});

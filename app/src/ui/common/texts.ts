@@ -5,3 +5,11 @@ export const PAY_TEXT = {
   chqNote: 'الخانة الثانية: تاريخ استحقاق الشيك (اختياري)',
   whoTitle: 'المسؤول',
 } as const;
+
+/** Why a number box refuses its text (NumBox). */
+export const NUM_TEXT = {
+  nan: 'مش رقم',
+  neg: 'لازم صفر أو أكتر',
+  low: 'أقل من المسموح',
+  high: 'الحد الأقصى ',
+} as const;

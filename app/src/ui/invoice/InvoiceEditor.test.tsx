@@ -114,6 +114,64 @@ describe('a new sales invoice', () => {
     expect(ed.onDone).toHaveBeenCalledWith(50);
   });
 
+  it('outlines a figure it cannot take in red with the reason, and says why saving is off', () => {
+    const ed = mount();
+    const why = () => ed.$<HTMLElement>('.fa-savewhy')?.textContent ?? null;
+    const lineWhy = () => ed.$<HTMLElement>('.fa-line[data-row="0"] .fa-linewhy')?.textContent ?? null;
+    expect(why()).toBe(T.whyPartyCust);
+    type(ed.$('.fa-codein'), '8');
+    expect(why()).toBe(T.whyTotal);
+    type(ed.cell(0, C_CODE), '12'); // مرتبة سوست, 150 a piece for tier 1
+    type(ed.cell(0, C_QTY), '١٬٠٠٠'); // typed with Arabic digits and separator: 1000 pieces
+    expect(ed.sum('fa-sum-total')).toBe('150,000');
+    expect(why()).toBeNull();
+    expect(ed.saveBtn().disabled).toBe(false);
+
+    for (const [box, text, reason] of [
+      [C_PRICE, '1,50', 'السعر: ' + T.nan],
+      [C_QTY, '-3', 'العدد: ' + T.low],
+      [C_QTY, '1000000000', 'العدد: ' + T.high + '100,000'],
+      [C_DISC, '150', 'خصم%: ' + T.pct],
+    ]) {
+      const before = ed.cell(0, box).value;
+      type(ed.cell(0, box), text);
+      expect(ed.cell(0, box).classList.contains('fa-bad')).toBe(true);
+      expect(lineWhy()).toBe(reason);
+      expect(ed.saveBtn().disabled).toBe(true);
+      expect(why()).toBe(T.whyInput);
+      type(ed.cell(0, box), before);
+      expect(ed.cell(0, box).classList.contains('fa-bad')).toBe(false);
+      expect(lineWhy()).toBeNull();
+    }
+
+    const disc = ed.$('[aria-label="' + T.disc + '"]');
+    type(disc, '150');
+    expect(disc.classList.contains('fa-bad')).toBe(true);
+    expect(disc.parentElement!.querySelector('.fa-boxwhy')!.textContent).toBe(T.pct);
+    expect(why()).toBe(T.whyInput);
+    ed.click(ed.saveBtn()); // disabled: nothing is written
+    expect(ed.doc().invoices).toHaveLength(1);
+    type(disc, '');
+    expect(why()).toBeNull();
+  });
+
+  it('asks once about a down payment above the total; the next press saves', () => {
+    const ed = mount();
+    type(ed.$('.fa-codein'), '8');
+    type(ed.cell(0, C_CODE), '12');
+    type(ed.cell(0, C_QTY), '2'); // 2 × 150 = 300
+    type(ed.$('[aria-label="' + T.down + '"]'), '999999');
+    ed.click(ed.saveBtn());
+    expect(ed.doc().invoices).toHaveLength(1);
+    expect(ed.$<HTMLElement>('.fa-downask').textContent).toBe(T.downAsk('999,999', '300', T.saveNew));
+    type(ed.$('[aria-label="' + T.down + '"]'), '99999'); // other figures: asked again
+    expect(ed.$('.fa-downask')).toBeNull();
+    ed.click(ed.saveBtn());
+    expect(ed.doc().invoices).toHaveLength(1);
+    ed.click(ed.saveBtn());
+    expect(ed.doc().invoices.at(-1)).toMatchObject({ custId: 2, down: 99999 });
+  });
+
   it('re-prices untouched lines when the customer changes from tier 3 to tier 1', () => {
     const ed = mount();
     type(ed.$('.fa-codein'), '7');

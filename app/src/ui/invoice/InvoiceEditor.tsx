@@ -8,7 +8,7 @@
 // cancelled ("إلغاء التعديل"). Every figure comes from core/editor*.ts; the form holds text only.
 // The form and its changes are useInvoiceForm's; this file lays out the parts.
 import { formInvoice } from '../../core/editor';
-import { setPhoneEdit } from '../../core/editorSave';
+import { setPhoneEdit, type Blocker } from '../../core/editorSave';
 import { fmtNum } from '../../core/money';
 import { ConfirmButton } from '../common/ConfirmButton';
 import { EditorHead } from './EditorHead';
@@ -67,6 +67,12 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
       )}
       {msg && <div class="fa-red">{msg}</div>}
 
+      {ed.askDown && (
+        <div class="lim-warn fa-downask" role="alert">
+          {T.downAsk(fmtNum(ed.paid), fmtNum(ed.totals.total), saveLabel)}
+        </div>
+      )}
+
       <div class="fa-ied-btns">
         <button type="button" class="fa-btn fa-save" disabled={ed.blocked} onClick={ed.save}>
           {saveLabel}
@@ -84,6 +90,15 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
           />
         )}
       </div>
+      {ed.blocked && <div class="fa-savewhy">{whyText(ed.blockedBy, mode)}</div>}
     </div>
   );
+}
+
+/** The line under a disabled save button. */
+function whyText(why: Blocker, mode: InvoiceEditorProps['mode']): string {
+  if (why === 'party') return mode === 'supplier' ? T.whyPartySupp : T.whyPartyCust;
+  if (why === 'input') return T.whyInput;
+  if (why === 'names') return T.whyNames;
+  return T.whyTotal;
 }

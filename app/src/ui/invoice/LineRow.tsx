@@ -3,7 +3,8 @@
 import { memo } from 'preact/compat';
 import { keepText } from '../common/NumBox';
 import { fmtNum, roundPound } from '../../core/money';
-import { lineRecord, type LineForm } from '../../core/editor';
+import { lineFault, lineRecord, type LineForm } from '../../core/editor';
+import { faultText } from './faults';
 import { lineAmount, unitPrice } from '../../core/invoice';
 import { shownUnit, type ItemType } from '../../core/items';
 import { T } from './texts';
@@ -32,6 +33,8 @@ function Num(props: {
   readOnly?: boolean;
   title?: string;
   code?: boolean;
+  /** why the box is refused, or '' */
+  why?: string;
   onText: (t: string) => void;
 }) {
   return (
@@ -39,12 +42,13 @@ function Num(props: {
       type="text"
       dir="ltr"
       inputMode="decimal"
-      class={'fa-in fa-num' + (props.code ? ' fa-lcode' : '')}
+      class={'fa-in fa-num' + (props.code ? ' fa-lcode' : '') + (props.why ? ' fa-bad' : '')}
       aria-label={props.label}
+      aria-invalid={props.why ? true : undefined}
       value={props.off ? '' : props.value}
       disabled={props.off}
       readOnly={props.readOnly}
-      title={props.title}
+      title={props.why || props.title}
       onInput={(e) => {
         const el = e.currentTarget;
         const t = keepText(el.value, props.code ? 'int' : undefined);
@@ -62,13 +66,36 @@ function LineRowImpl(p: LineRowProps) {
   const each = roundPound(unitPrice(rec));
   const amount = roundPound(lineAmount(rec));
   const priceTip = p.mayPrice ? (p.was !== null ? T.pchgTip + fmtNum(p.was) : undefined) : T.noPrice;
+  // the refused boxes of this line, in the order of the columns
+  const boxes = [
+    ['qty', cQty],
+    ['w', cW],
+    ['l', cL],
+    ['h', cH],
+    ['price', cPrice],
+    ['disc', cDisc],
+  ] as const;
+  const why: Partial<Record<(typeof boxes)[number][0], string>> = {};
+  const whys: string[] = [];
+  for (const [key, label] of boxes) {
+    const fault = lineFault(line, key);
+    if (!fault) continue;
+    why[key] = faultText(key, fault);
+    whys.push(label + ': ' + why[key]);
+  }
   return (
     <div class="fa-line" data-row={row}>
       <Num label={cCode} code value={line.code} onText={(t) => p.onCode(row, t)} />
-      <Num label={cQty} value={line.qty} onText={(t) => p.onField(row, 'qty', t)} />
-      <Num label={cW} value={line.w} off={unitLine} onText={(t) => p.onField(row, 'w', t)} />
-      <Num label={cL} value={line.l} off={unitLine} onText={(t) => p.onField(row, 'l', t)} />
-      <Num label={cH} value={line.h} off={unitLine || line.m === 3} onText={(t) => p.onField(row, 'h', t)} />
+      <Num label={cQty} value={line.qty} why={why.qty} onText={(t) => p.onField(row, 'qty', t)} />
+      <Num label={cW} value={line.w} off={unitLine} why={why.w} onText={(t) => p.onField(row, 'w', t)} />
+      <Num label={cL} value={line.l} off={unitLine} why={why.l} onText={(t) => p.onField(row, 'l', t)} />
+      <Num
+        label={cH}
+        value={line.h}
+        off={unitLine || line.m === 3}
+        why={why.h}
+        onText={(t) => p.onField(row, 'h', t)}
+      />
       <input
         type="text"
         class="fa-in fa-lname"
@@ -82,6 +109,7 @@ function LineRowImpl(p: LineRowProps) {
         <Num
           label={cPrice}
           value={line.price}
+          why={why.price}
           readOnly={!p.mayPrice}
           title={priceTip}
           onText={(t) => p.onField(row, 'price', t)}
@@ -95,6 +123,7 @@ function LineRowImpl(p: LineRowProps) {
       <Num
         label={cDisc}
         value={line.disc}
+        why={why.disc}
         readOnly={!p.mayDisc}
         title={p.mayDisc ? undefined : T.noDisc}
         onText={(t) => p.onField(row, 'disc', t)}
@@ -116,6 +145,7 @@ function LineRowImpl(p: LineRowProps) {
       >
         ×
       </button>
+      {whys.length > 0 && <div class="fa-linewhy">{whys.join(' · ')}</div>}
     </div>
   );
 }

@@ -1,12 +1,13 @@
 // Under the lines: the invoice discount, transport, down payment, VAT and note, and where a
 // payment is made, the pay picker; then the summary of figures.
 import type { Doc } from '../../core/doc';
-import type { Mode } from '../../core/editor';
+import { formFaults, type BoxKey, type Mode } from '../../core/editor';
 import { fmtNum } from '../../core/money';
 import { whosOf } from '../../core/payment';
 import { num } from '../../core/read';
 import { keepText } from '../common/NumBox';
 import { PayPicker } from '../common/PayPicker';
+import { faultText } from './faults';
 import { T } from './texts';
 import type { InvoiceForm } from './useInvoiceForm';
 
@@ -19,6 +20,8 @@ function Box(props: {
   num?: boolean;
   cls?: string;
   hint?: string;
+  /** why the box is refused, or '' */
+  why?: string;
   onText: (t: string) => void;
 }) {
   return (
@@ -29,7 +32,8 @@ function Box(props: {
       </span>
       <input
         type="text"
-        class={'fa-in' + (props.num ? ' fa-num' : '')}
+        class={'fa-in' + (props.num ? ' fa-num' : '') + (props.why ? ' fa-bad' : '')}
+        aria-invalid={props.why ? true : undefined}
         dir={props.num ? 'ltr' : undefined}
         inputMode={props.num ? 'decimal' : undefined}
         aria-label={props.label}
@@ -44,6 +48,7 @@ function Box(props: {
           props.onText(t);
         }}
       />
+      {props.why && <small class="fa-boxwhy">{props.why}</small>}
     </label>
   );
 }
@@ -52,6 +57,8 @@ export function Totals({ mode, ed, doc }: { mode: Mode; ed: InvoiceForm; doc: Do
   const { form, party, canDisc, setField } = ed;
   const custDisc = num(party?.disc);
   const showDown = mode !== 'quote' && !form.cash;
+  const why: Partial<Record<BoxKey, string>> = {};
+  for (const f of formFaults(form)) if (f.row === null) why[f.key] = faultText(f.key, f.fault);
   return (
     <div class="fa-tots">
       <div class="fa-tots-in">
@@ -66,12 +73,29 @@ export function Totals({ mode, ed, doc }: { mode: Mode; ed: InvoiceForm; doc: Do
           num
           ph="0"
           value={form.disc}
+          why={why.disc}
           readOnly={!canDisc}
           title={canDisc ? undefined : T.noDisc}
           onText={(t) => setField('disc', t)}
         />
-        <Box label={T.transport} num ph="0" value={form.transport} onText={(t) => setField('transport', t)} />
-        {showDown && <Box label={T.down} num ph="0" value={form.down} onText={(t) => setField('down', t)} />}
+        <Box
+          label={T.transport}
+          num
+          ph="0"
+          value={form.transport}
+          why={why.transport}
+          onText={(t) => setField('transport', t)}
+        />
+        {showDown && (
+          <Box
+            label={T.down}
+            num
+            ph="0"
+            value={form.down}
+            why={why.down}
+            onText={(t) => setField('down', t)}
+          />
+        )}
         <label class="fa-chk">
           <input
             type="checkbox"

@@ -66,6 +66,20 @@ export const T = {
   done: 'تم',
   del: 'حذف',
   delSure: 'تأكيد الحذف؟',
+  // a figure box that cannot be taken, and why
+  nan: 'مش رقم',
+  low: 'لازم صفر أو أكتر',
+  high: 'الحد الأقصى ',
+  pct: 'من 0 لـ 100',
+  // under a disabled save button: why
+  whyPartyCust: 'اختار العميل الأول',
+  whyPartySupp: 'اختار المورد الأول',
+  whyInput: 'صحّح الخانات اللي باللون الأحمر',
+  whyNames: 'فيه أصناف مش في قائمة الأصناف: ضيفها أو صحّح اسمها',
+  whyTotal: 'القيمة لازم تكون أكبر من صفر',
+  // a down payment above the total: asked once, the next press saves
+  downAsk: (down: string, total: string, save: string) =>
+    `الدفعة ${down} أكبر من القيمة ${total}. لو ده مظبوط اضغط «${save}» تاني.`,
   // shown when a save met a document on which it could not be written
   notSaved: 'ما اتحفظش: راجع العميل والبنود',
 } as const;

@@ -7,6 +7,7 @@ import { coll, takeId } from '../../core/doc';
 import {
   emptyForm,
   emptyLine,
+  formFaults,
   formFromRecord,
   formParty,
   formTotals,
@@ -22,7 +23,7 @@ import {
   type Series,
 } from '../../core/editor';
 import { creditWarning, invoiceNo, prevBalance, quoteNo } from '../../core/editorAccount';
-import { addPartyEdit, assemble, saveEdit } from '../../core/editorSave';
+import { addPartyEdit, assemble, saveEdit, type Blocker } from '../../core/editorSave';
 import { categoriesOf, typesOf } from '../../core/items';
 import { codeBoxPick, type PartyKind } from '../../core/parties';
 import { localDay } from '../../core/dates';
@@ -95,7 +96,23 @@ export function useInvoiceForm(props: InvoiceFormProps) {
   const account = totals.total + prev - paid;
   const warn = mode === 'sale' && owner && party ? creditWarning(party, account) : null;
   const unknown = fixing ? [] : unknownNames(form.lines, types);
-  const blocked = !party || !(totals.total > 0) || unknown.length > 0;
+  const faults = formFaults(form);
+  // why the save button is disabled, the first reason only; '' when it is not
+  const blockedBy: Blocker = !party
+    ? 'party'
+    : faults.length
+      ? 'input'
+      : unknown.length
+        ? 'names'
+        : !(totals.total > 0)
+          ? 'total'
+          : '';
+  const blocked = blockedBy !== '';
+  // a down payment above the total is asked about once: the next press with the same figures saves
+  const [downAsked, setDownAsked] = useState('');
+  const downOver = mode !== 'quote' && !form.cash && paid > totals.total && totals.total > 0;
+  const downKey = paid + '/' + totals.total;
+  const askDown = downOver && downAsked === downKey;
 
   const number =
     mode === 'supplier'
@@ -218,6 +235,10 @@ export function useInvoiceForm(props: InvoiceFormProps) {
 
   // ---- save and clear ----
   const save = () => {
+    if (downOver && downAsked !== downKey) {
+      setDownAsked(downKey);
+      return;
+    }
     const today = localDay(new Date());
     const { rec } = assemble(doc, form, today);
     if (!rec) {
@@ -255,6 +276,8 @@ export function useInvoiceForm(props: InvoiceFormProps) {
     warn,
     unknown,
     blocked,
+    blockedBy,
+    askDown,
     number,
     onCode,
     onName,

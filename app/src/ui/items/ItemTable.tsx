@@ -28,6 +28,10 @@ import {
 } from '../../core/items';
 import { fmtNum } from '../../core/money';
 import { NumBox } from '../common/NumBox';
+import { BOX_BOUNDS } from '../../core/editor';
+
+/** The most a price box takes: the invoice editor's bound. */
+const PRICE_MAX = BOX_BOUNDS.price.max;
 import { TEXT } from './texts';
 import { useConfirm } from '../common/useConfirm';
 
@@ -200,6 +204,7 @@ function RowView(props: RowProps) {
         <NumBox
           value={typeof t.buy === 'number' && t.buy > 0 ? t.buy : null}
           keep="dec"
+          max={PRICE_MAX}
           readOnly={!prices}
           title={lock}
           onValue={(n) => up(setTypeBuy(t.id, n ?? 0))}
@@ -211,6 +216,7 @@ function RowView(props: RowProps) {
             value={tierCell(t, tier)}
             nullable
             keep="dec"
+            max={PRICE_MAX}
             readOnly={!prices}
             title={lock}
             placeholder={tier !== RETAIL && retail ? fmtNum(retail) : undefined}
@@ -320,7 +326,15 @@ function AddRow(props: TableProps) {
         <UnitSelect value={unit} onChange={setUnit} />
       </td>
       <td class="c-buy">
-        <NumBox value={buy} nullable keep="dec" readOnly={!prices} title={lock} onValue={setBuy} />
+        <NumBox
+          value={buy}
+          nullable
+          keep="dec"
+          max={PRICE_MAX}
+          readOnly={!prices}
+          title={lock}
+          onValue={setBuy}
+        />
       </td>
       {TIER_ORDER.map((tier) => (
         <td key={tier} class={'c-tier' + (tier === RETAIL ? ' c-retail' : '')}>
@@ -328,6 +342,7 @@ function AddRow(props: TableProps) {
             value={cells[tier] ?? null}
             nullable
             keep="dec"
+            max={PRICE_MAX}
             readOnly={!prices}
             title={lock}
             placeholder={TIER_NAMES[tier]}
