@@ -4,10 +4,12 @@
 # (171.6 kB, 57.6 kB gzip) plus a quarter, room for the screens still to come; see docs/architecture.md.
 # Raised by 20 kB (5 kB gzip) for the purchases list and view and the two return screens (18.6 kB,
 # 4.8 kB gzip).
+# Raised by 5 kB (5 kB gzip) for the invoice editor's refusals of figures it cannot take, with their
+# reasons, and the number box's (3.0 kB, 1.2 kB gzip).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=270000      # bytes
-BUDGET_GZIP=87000  # bytes, gzip -9
+BUDGET=275000      # bytes
+BUDGET_GZIP=92000  # bytes, gzip -9
 
 shopt -s nullglob
 scripts=("$dist"/assets/index-*.js)
