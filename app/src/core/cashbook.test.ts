@@ -7,16 +7,22 @@ import {
   editedRow,
   filterMoves,
   formOf,
+  moveAt,
   NO_CASH_FILTER,
   saveCash,
   spacedAmount,
   type CashFilter,
+  type CashView,
+  type MoveList,
   type CashForm,
 } from './cashbook';
 import { NO_PAY } from './payment';
 import { ownBalance } from './statement';
 
 const WHOS = ['سامي', 'هالة'];
+
+/** The whole list as a page would show it, oldest first. */
+const all = (list: MoveList) => Array.from({ length: list.length }, (_, i) => moveAt(list, i));
 
 /** One record of each money kind, plus a payroll salary row without payment details. */
 function fixture(): Doc {
@@ -53,7 +59,7 @@ function fixture(): Doc {
 
 describe('the movement list', () => {
   it('holds every money record with its text, oldest first by date then id, with running balances', () => {
-    const rows = cashMoves(fixture()).map((m) => [m.key, m.date, m.value, m.text, m.bal]);
+    const rows = all(cashMoves(fixture())).map((m) => [m.key, m.date, m.value, m.text, m.bal]);
     expect(rows).toEqual([
       // same date: ids decide, whatever the kind
       ['d10', '2026-03-01', 1200, 'دفعة مقدمة فاتورة فوم 7', 1200],
@@ -77,7 +83,7 @@ describe('the movement list', () => {
         { id: 5, kind: 'out', amount: 5, date: '2026-01-01' },
       ],
     };
-    expect(cashMoves(doc).map((m) => m.text)).toEqual([
+    expect(all(cashMoves(doc)).map((m) => m.text)).toEqual([
       'قبض على فاتورة ',
       'قبض من استيراد من إكسيل',
       'صرف: نقل - عربية',
@@ -91,6 +97,37 @@ describe('the movement list', () => {
     const a = cashMoves(doc);
     expect(cashMoves({ ...doc, themes: {} })).toBe(a);
     expect(cashMoves({ ...doc, payouts: [] })).not.toBe(a);
+  });
+
+  it('orders many movements of a day by id and days as texts, whatever the collections', () => {
+    // 36 rows of one day and 4 of another written newest id first (a busy day and a quiet one), days
+    // out of order across collections, a row without a date ("" sorts first) and a date-time text
+    const doc: Doc = {
+      ...emptyDoc(),
+      receipts: [
+        { id: 900, amount: 1, date: '2026-05-02' },
+        { id: 5, amount: 1, date: '2026-05-01T10:00' },
+      ],
+      payouts: [{ id: 7, amount: 1 }],
+      cashbook: Array.from({ length: 40 }, (_, k) => ({
+        id: 100 - k,
+        kind: 'in',
+        amount: 1,
+        date: k < 36 ? '2026-05-01' : '2026-04-30',
+      })),
+    };
+    const got = all(cashMoves(doc)).map((m) => [m.date, m.id]);
+    const want = [...got].sort((a, b) =>
+      a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : (a[1] as number) - (b[1] as number),
+    );
+    expect(got).toEqual(want);
+    expect(got[0]).toEqual(['', 7]);
+    expect(got.slice(-2)).toEqual([
+      ['2026-05-01T10:00', 5],
+      ['2026-05-02', 900],
+    ]);
+    // the running balance follows that order: 42 movements of 1 in, one of 1 out
+    expect(moveAt(cashMoves(doc), 41).bal).toBe(40);
   });
 });
 
@@ -111,7 +148,7 @@ describe('the box now', () => {
 describe('filters', () => {
   const moves = cashMoves(fixture());
   const view = (f: Partial<CashFilter>) => filterMoves(moves, { ...NO_CASH_FILTER, ...f });
-  const keys = (f: Partial<CashFilter>) => view(f).rows.map((m) => m.key);
+  const keys = (f: Partial<CashFilter>) => view(f).rows.map((i) => moveAt(moves, i).key);
 
   it.each<[string, Partial<CashFilter>, string[]]>([
     ['nothing: all, newest first', {}, ['c15', 'c14', 'p13', 'u12', 'r11', 'c16', 'd10']],
@@ -138,6 +175,34 @@ describe('filters', () => {
     const all = view({ from: '2026-03-02' });
     expect([all.received, all.paid]).toEqual([800, 750]);
     expect(view({}).before).toBe(0);
+  });
+
+  it('typing on looks only through the previous matches; any other change looks through the whole list', () => {
+    const figures = (v: CashView) => [v.rows, v.before, v.received, v.paid];
+    // each step starts from the view of the step before and must read as a view made from nothing
+    const steps: Partial<CashFilter>[] = [
+      { q: 'ف' },
+      { q: 'فا' },
+      { q: 'فاتوره' },
+      { q: 'فا' }, // shorter: more matches than the previous view holds
+      { q: 'فاتوره', who: 'سامي' },
+      { q: 'فاتوره 7', who: 'سامي' },
+      { q: 'فاتوره 7' }, // a handler dropped
+      { from: '2026-03-02', q: '1' },
+      { from: '2026-03-02', q: '12' }, // before stays the one of the whole list
+      { from: '2026-03-03', q: '12' },
+    ];
+    let prev = filterMoves(moves, NO_CASH_FILTER);
+    for (const s of steps) {
+      const f = { ...NO_CASH_FILTER, ...s };
+      const next = filterMoves(moves, f, prev);
+      expect(figures(next)).toEqual(figures(filterMoves(moves, f)));
+      prev = next;
+    }
+    // a view of another list is never narrowed: the receipt is gone from this one
+    const fewer = cashMoves({ ...fixture(), receipts: [] });
+    const f = { ...NO_CASH_FILTER, q: 'فاتوره 7' };
+    expect(filterMoves(fewer, f, filterMoves(moves, { ...f, q: 'فا' })).rows).toEqual([]);
   });
 });
 

@@ -2,9 +2,11 @@
 // balance now by payment method and by cash handler, the list's filters, and the free cash-book rows
 // (`cashbook`: money in or out that is no invoice, receipt, purchase or payout) with their form rules.
 //
-// Nothing here is stored: the list is derived from the money records. It is built once per change of
-// the collections it reads (the last build is kept), with each movement's search text normalised at
-// build time, so a keystroke in the search box costs one pass of `includes` over the list.
+// Nothing here is stored: the list is derived from the money records, once per change of the
+// collections it reads (the last build is kept). A large document holds ~70,000 movements, so the
+// list is kept as columns (one array per figure) rather than one object per movement: the build
+// allocates a few arrays, the box and the filters run over them, and a movement's texts are made
+// only for the rows a page shows and, once each, for the search.
 import { coll, takeId, type Doc, type Edit, type Rec } from './doc';
 import { invTabName } from './invlist';
 import { fmtNum } from './money';
@@ -14,6 +16,7 @@ import { num, readNumber, searchForm, str } from './read';
 /** Source of a movement: invoice down payment, receipt, purchase paid on receipt, payout, cash-book row. */
 export type Source = 'd' | 'r' | 'u' | 'p' | 'c';
 
+/** One movement as a page shows it (made from the list on demand, see `moveAt`). */
 export interface Move {
   /** source letter + source id */
   key: string;
@@ -30,12 +33,7 @@ export interface Move {
   by: string;
   /** running balance after this movement, over all movements */
   bal: number;
-  /** the text in parts, as built (names, numbers and notes apart) */
-  parts: string[];
-  /** the search text (text, date, amount and formatted amount, normalised): made at the first search */
-  hay?: string;
 }
-
 export const CASH_TEXT = {
   down: 'دفعة مقدمة ',
   receipt: 'قبض على فاتورة ',
@@ -117,55 +115,120 @@ export function spacedAmount(abs: number): string {
   return fmtNum(abs).replace(/,/g, ' ');
 }
 
-/** searchForm of text parts, each distinct part worked out once per list (names and labels repeat). */
-let partForm = new Map<string, string>();
+/** What the texts of one build read: names by id and invoice numbers, made once per build. */
+interface Names {
+  doc: Doc;
+  cust: Map<number, string>;
+  supp: Map<number, string>;
+  emp: Map<number, string>;
+  invNo: Map<number, string>;
+  /** searchForm of text parts, each distinct part worked out once per build (names and labels repeat) */
+  form: Map<string, string>;
+}
 
-/** The search text of a movement, made once. */
-function hayOf(m: Move): string {
-  if (m.hay !== undefined) return m.hay;
-  let t = '';
-  for (const p of m.parts) {
-    let f = partForm.get(p);
+/** Every movement, oldest first, as columns: entry i of each array belongs to movement i. */
+export interface MoveList {
+  readonly length: number;
+  readonly src: Source[];
+  readonly rec: Rec[];
+  readonly date: string[];
+  /** money in positive, money out negative */
+  readonly value: Float64Array;
+  /** running balance after the movement */
+  readonly bal: Float64Array;
+  readonly pm: Method[];
+  readonly who: string[];
+  /** search texts (text, date, amount and spaced amount, normalised), each made at most once */
+  readonly hay: (string | undefined)[];
+  /** movements made for pages, kept so that a row drawn again is the same object */
+  readonly made: (Move | undefined)[];
+  readonly names: Names;
+}
+
+const VALID_PM = new Set<string>(METHODS.map((m) => m.pm));
+const methodOf = (v: unknown): Method =>
+  v === undefined || v === '' ? '' : typeof v === 'string' && VALID_PM.has(v) ? (v as Method) : '';
+const textOf = (v: unknown): string => (typeof v === 'string' ? v : '');
+
+const nameOf = (names: Map<number, string>, v: unknown): string => {
+  const id = idOf(v);
+  return (id !== null ? names.get(id) : undefined) ?? '';
+};
+
+/** The text of a movement in parts: labels, names, numbers and notes apart. */
+function partsOf(src: Source, r: Rec, n: Names): string[] {
+  switch (src) {
+    case 'd':
+      return [CASH_TEXT.down, invTabName(n.doc, r), ' ' + str(r.no)];
+    case 'r': {
+      const inv = idOf(r.invId);
+      return [CASH_TEXT.receipt, (inv !== null && n.invNo.get(inv)) || ''];
+    }
+    case 'u':
+      return [CASH_TEXT.paidOnReceipt, nameOf(n.supp, r.suppId)];
+    case 'p':
+      return [CASH_TEXT.payout, nameOf(n.supp, r.suppId)];
+    case 'c':
+      return cashRowText(r, n);
+  }
+}
+
+/** Movement i of the list, as a page shows it; made once. */
+export function moveAt(list: MoveList, i: number): Move {
+  const had = list.made[i];
+  if (had) return had;
+  const r = list.rec[i];
+  const m: Move = {
+    key: list.src[i] + r.id,
+    src: list.src[i],
+    id: r.id,
+    date: list.date[i],
+    value: list.value[i],
+    text: partsOf(list.src[i], r, list.names).join(''),
+    pm: list.pm[i],
+    who: list.who[i],
+    chq: textOf(r.chq),
+    due: textOf(r.due),
+    by: str(r.by),
+    bal: list.bal[i],
+  };
+  list.made[i] = m;
+  return m;
+}
+
+/**
+ * The search text of movement i, made once. Joined rather than added up piece by piece: a joined text
+ * is one flat string, which each later `includes` reads as it is.
+ */
+function hayAt(list: MoveList, i: number): string {
+  const had = list.hay[i];
+  if (had !== undefined) return had;
+  const form = list.names.form;
+  const out = partsOf(list.src[i], list.rec[i], list.names);
+  for (let k = 0; k < out.length; k++) {
+    const p = out[k];
+    let f = form.get(p);
     if (f === undefined) {
       f = searchForm(p);
-      partForm.set(p, f);
+      form.set(p, f);
     }
-    t += f;
+    out[k] = f;
   }
-  const abs = Math.abs(m.value);
-  m.hay = t + ' ' + m.date + ' ' + String(abs) + ' ' + spacedAmount(abs);
-  return m.hay;
+  const abs = Math.abs(list.value[i]);
+  out.push(' ', list.date[i], ' ', String(abs), ' ', spacedAmount(abs));
+  const t = out.join('');
+  list.hay[i] = t;
+  return t;
 }
 
 /**
  * Makes the search texts of `count` movements from index `from` ahead of the first search (the
- * screen calls it in slices while idle); the index to go on from, `moves.length` when done.
+ * screen calls it in slices while idle); the index to go on from, `list.length` when done.
  */
-export function warmSearch(moves: Move[], from: number, count: number): number {
-  const end = Math.min(moves.length, from + count);
-  for (let i = from; i < end; i++) hayOf(moves[i]);
+export function warmSearch(list: MoveList, from: number, count: number): number {
+  const end = Math.min(list.length, from + count);
+  for (let i = from; i < end; i++) hayAt(list, i);
   return end;
-}
-
-function move(src: Source, r: Rec, value: number, parts: string[]): Move {
-  const text = parts.join('');
-  const p = readPay(r);
-  const date = str(r.date);
-  return {
-    key: src + r.id,
-    src,
-    id: r.id,
-    date,
-    value,
-    text,
-    pm: p.pm,
-    who: p.who,
-    chq: p.chq,
-    due: p.due,
-    by: str(r.by),
-    bal: 0,
-    parts,
-  };
 }
 
 const DEPS = [
@@ -179,58 +242,131 @@ const DEPS = [
   'employees',
   'stn',
 ];
-let last: { deps: unknown[]; moves: Move[] } | null = null;
+let last: { deps: unknown[]; list: MoveList } | null = null;
 
-/** Every money movement, oldest first (date as text, then source id), each with its running balance. */
-export function cashMoves(doc: Doc): Move[] {
+/** Sorts `order[from..to)` by id, keeping the order of equal ids (the movements of one day). */
+function byId(order: Int32Array, ids: Float64Array, from: number, to: number): void {
+  if (to - from > 32) {
+    order.subarray(from, to).sort((a, b) => ids[a] - ids[b]);
+    return;
+  }
+  for (let j = from + 1; j < to; j++) {
+    const x = order[j];
+    let k = j - 1;
+    while (k >= from && ids[order[k]] > ids[x]) {
+      order[k + 1] = order[k];
+      k--;
+    }
+    order[k + 1] = x;
+  }
+}
+
+/**
+ * Every money movement, oldest first (date as text, then source id), with running balances. The
+ * order is a counting sort over the distinct days (a few thousand) and ids within a day, rather
+ * than ~70,000 movements compared pairwise.
+ */
+export function cashMoves(doc: Doc): MoveList {
   const deps = DEPS.map((k) => doc[k]);
-  if (last && last.deps.every((d, i) => d === deps[i])) return last.moves;
-  const names = {
+  if (last && last.deps.every((d, i) => d === deps[i])) return last.list;
+  const names: Names = {
+    doc,
     cust: nameMap(coll(doc, 'customers')),
     supp: nameMap(coll(doc, 'suppliers')),
     emp: nameMap(coll(doc, 'employees')),
+    invNo: new Map(),
+    form: new Map(),
   };
-  partForm = new Map();
-  const invs = coll(doc, 'invoices');
-  const invNo = new Map<number, string>();
-  const out: Move[] = [];
-  for (const inv of invs) {
+  // the movements in the collections' order
+  const recs: Rec[] = [];
+  const srcs: Source[] = [];
+  const vals: number[] = [];
+  const add = (src: Source, r: Rec, value: number) => {
+    recs.push(r);
+    srcs.push(src);
+    vals.push(value);
+  };
+  for (const inv of coll(doc, 'invoices')) {
     if (!inv || typeof inv.id !== 'number') continue;
-    invNo.set(inv.id, str(inv.no));
+    names.invNo.set(inv.id, str(inv.no));
     const down = num(inv.down);
-    if (down > 0) out.push(move('d', inv, down, [CASH_TEXT.down, invTabName(doc, inv), ' ' + str(inv.no)]));
+    if (down > 0) add('d', inv, down);
   }
-  for (const r of coll(doc, 'receipts')) {
-    if (!r || typeof r.id !== 'number') continue;
-    const inv = idOf(r.invId);
-    out.push(move('r', r, num(r.amount), [CASH_TEXT.receipt, (inv !== null && invNo.get(inv)) || '']));
-  }
-  const suppName = (v: unknown) => {
-    const id = idOf(v);
-    return (id !== null ? names.supp.get(id) : undefined) ?? '';
-  };
+  for (const r of coll(doc, 'receipts')) if (r && typeof r.id === 'number') add('r', r, num(r.amount));
   for (const p of coll(doc, 'purchases')) {
     if (!p || typeof p.id !== 'number') continue;
     const paid = num(p.paid);
-    if (paid > 0) out.push(move('u', p, -paid, [CASH_TEXT.paidOnReceipt, suppName(p.suppId)]));
+    if (paid > 0) add('u', p, -paid);
   }
-  for (const p of coll(doc, 'payouts')) {
-    if (!p || typeof p.id !== 'number') continue;
-    out.push(move('p', p, -num(p.amount), [CASH_TEXT.payout, suppName(p.suppId)]));
-  }
+  for (const p of coll(doc, 'payouts')) if (p && typeof p.id === 'number') add('p', p, -num(p.amount));
   for (const c of coll(doc, 'cashbook')) {
     if (!c || typeof c.id !== 'number') continue;
     const a = num(c.amount);
-    out.push(move('c', c, c.kind === 'in' ? a : -a, cashRowText(c, names)));
+    add('c', c, c.kind === 'in' ? a : -a);
   }
-  out.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : a.id - b.id));
+  const n = recs.length;
+  // the days: each movement's day number, and how many movements each day has
+  const dayNo = new Int32Array(n);
+  const ids = new Float64Array(n);
+  const dayTexts: string[] = [];
+  const dayOf = new Map<string, number>();
+  for (let i = 0; i < n; i++) {
+    const r = recs[i];
+    const d = typeof r.date === 'string' ? r.date : str(r.date);
+    let k = dayOf.get(d);
+    if (k === undefined) {
+      k = dayTexts.length;
+      dayOf.set(d, k);
+      dayTexts.push(d);
+    }
+    dayNo[i] = k;
+    ids[i] = r.id;
+  }
+  const days = dayTexts.length;
+  const count = new Int32Array(days);
+  for (let i = 0; i < n; i++) count[dayNo[i]]++;
+  // each day's first place, days in text order (`<`, as the default sort compares)
+  const inOrder = Array.from({ length: days }, (_, k) => k).sort((a, b) =>
+    dayTexts[a] < dayTexts[b] ? -1 : dayTexts[a] > dayTexts[b] ? 1 : 0,
+  );
+  const place = new Int32Array(days);
+  let at = 0;
+  for (const k of inOrder) {
+    place[k] = at;
+    at += count[k];
+  }
+  const order = new Int32Array(n);
+  for (let i = 0; i < n; i++) order[place[dayNo[i]]++] = i;
+  for (const k of inOrder) byId(order, ids, place[k] - count[k], place[k]);
+  // the columns in that order, with the running balance
+  const list: MoveList = {
+    length: n,
+    src: new Array<Source>(n),
+    rec: new Array<Rec>(n),
+    date: new Array<string>(n),
+    value: new Float64Array(n),
+    bal: new Float64Array(n),
+    pm: new Array<Method>(n),
+    who: new Array<string>(n),
+    hay: new Array<string | undefined>(n),
+    made: new Array<Move | undefined>(n),
+    names,
+  };
   let bal = 0;
-  for (const m of out) {
-    bal += m.value;
-    m.bal = bal;
+  for (let j = 0; j < n; j++) {
+    const i = order[j];
+    const r = recs[i];
+    list.src[j] = srcs[i];
+    list.rec[j] = r;
+    list.date[j] = dayTexts[dayNo[i]];
+    list.value[j] = vals[i];
+    bal += vals[i];
+    list.bal[j] = bal;
+    list.pm[j] = methodOf(r.pm);
+    list.who[j] = textOf(r.who);
   }
-  last = { deps, moves: out };
-  return out;
+  last = { deps, list };
+  return list;
 }
 
 // ---- the box now ----
@@ -247,15 +383,18 @@ export interface Box {
 }
 
 /** The box's balance now, by method and by handler; movements of no listed handler count only in the totals. */
-export function cashBox(moves: Move[], whos: string[]): Box {
+export function cashBox(list: MoveList, whos: string[]): Box {
   const byMethod = zeroMethods();
   const per = new Map<string, ByMethod>(whos.map((w) => [w, zeroMethods()]));
   let total = 0;
-  for (const m of moves) {
-    total += m.value;
-    byMethod[m.pm] += m.value;
-    const h = m.who ? per.get(m.who) : undefined;
-    if (h) h[m.pm] += m.value;
+  for (let i = 0; i < list.length; i++) {
+    const v = list.value[i];
+    const pm = list.pm[i];
+    total += v;
+    byMethod[pm] += v;
+    const who = list.who[i];
+    const h = who ? per.get(who) : undefined;
+    if (h) h[pm] += v;
   }
   return {
     total,
@@ -282,12 +421,15 @@ export interface CashFilter {
 export const NO_CASH_FILTER: CashFilter = { q: '', pm: 'all', from: '', to: '', who: '' };
 
 export interface CashView {
-  /** the matching movements, newest first */
-  rows: Move[];
+  /** the matching movements (indexes into the list), newest first */
+  rows: number[];
   /** sum of every movement dated before `from` (0 without it), whatever the other filters */
   before: number;
   received: number;
   paid: number;
+  /** the list and the filter this view answers */
+  list: MoveList;
+  filter: CashFilter;
 }
 
 /** The query as matched: normalised, commas dropped, blanks at the ends dropped. */
@@ -297,26 +439,47 @@ export function queryForm(q: string): string {
     .trim();
 }
 
-/** The movements that pass every filter, newest first, with the period figures. */
-export function filterMoves(moves: Move[], f: CashFilter): CashView {
+const sameBounds = (a: CashFilter, b: CashFilter) =>
+  a.pm === b.pm && a.from === b.from && a.to === b.to && a.who === b.who;
+
+/**
+ * The movements that pass every filter, newest first, with the period figures. Given the previous
+ * view of the same list, a query that holds the previous one (the user typed on) looks only through
+ * the previous matches: whatever holds the longer text holds the shorter.
+ */
+export function filterMoves(list: MoveList, f: CashFilter, prev?: CashView): CashView {
   const q = queryForm(f.q);
-  const rows: Move[] = [];
-  let before = 0;
+  const rows: number[] = [];
   let received = 0;
   let paid = 0;
-  for (let i = moves.length - 1; i >= 0; i--) {
-    const m = moves[i];
-    if (f.from && m.date < f.from) before += m.value;
-    if (f.from && m.date < f.from) continue;
-    if (f.to && m.date > f.to) continue;
-    if (f.pm !== 'all' && m.pm !== f.pm) continue;
-    if (f.who && m.who !== f.who) continue;
-    if (q && !hayOf(m).includes(q)) continue;
-    rows.push(m);
-    if (m.value > 0) received += m.value;
-    else paid -= m.value;
+  const take = (i: number) => {
+    rows.push(i);
+    const v = list.value[i];
+    if (v > 0) received += v;
+    else paid -= v;
+  };
+  if (prev && prev.list === list && sameBounds(prev.filter, f)) {
+    const pq = queryForm(prev.filter.q);
+    if (pq === q) return prev;
+    if (q.includes(pq)) {
+      for (const i of prev.rows) if (hayAt(list, i).includes(q)) take(i);
+      return { rows, before: prev.before, received, paid, list, filter: f };
+    }
   }
-  return { rows, before, received, paid };
+  let before = 0;
+  for (let i = list.length - 1; i >= 0; i--) {
+    const date = list.date[i];
+    if (f.from && date < f.from) {
+      before += list.value[i];
+      continue;
+    }
+    if (f.to && date > f.to) continue;
+    if (f.pm !== 'all' && list.pm[i] !== f.pm) continue;
+    if (f.who && list.who[i] !== f.who) continue;
+    if (q && !hayAt(list, i).includes(q)) continue;
+    take(i);
+  }
+  return { rows, before, received, paid, list, filter: f };
 }
 
 // ---- cash-book rows: the entry form ----

@@ -31,14 +31,22 @@ export interface CashEntryProps {
   close: () => void;
 }
 
-const active = (list: Rec[]) => list.filter((p) => p && typeof p.id === 'number' && !p.arch);
+/**
+ * The parties a select offers: those in use (`gone` tells the others: archived, or an employee who
+ * left), and the one the edited row names even when it is no longer in use, so that the row shows
+ * its own party rather than none chosen.
+ */
+function offered(list: Rec[], gone: (r: Rec) => boolean, rowId: number | '' | 'other'): Rec[] {
+  return list.filter((p) => p && typeof p.id === 'number' && (p.id === rowId || !gone(p)));
+}
 
 export function CashEntry({ doc, up, kind, row, today, close }: CashEntryProps) {
   const whos = whosOf(doc);
-  const [f, setF] = useState<CashForm>(() => formOf(kind, whos, today, row));
+  const [initial] = useState<CashForm>(() => formOf(kind, whos, today, row));
+  const [f, setF] = useState<CashForm>(initial);
   const set = (patch: Partial<CashForm>) => setF({ ...f, ...patch });
-  const emps = activeEmployees(doc);
-  const hasEmps = emps.length > 0;
+  const hasEmps = activeEmployees(doc).length > 0;
+  const emps = offered(coll(doc, 'employees'), (e) => !!e.off, row ? initial.emp : '');
   const nameBox = useRef<HTMLInputElement>(null);
   // choosing "other" brings the name box, and the typing goes there
   const [focusName, setFocusName] = useState(false);
@@ -54,8 +62,9 @@ export function CashEntry({ doc, up, kind, row, today, close }: CashEntryProps) 
     close();
   };
   const num = (v: string) => (v === '' ? null : Number(v));
-  const customers = active(coll(doc, 'customers'));
-  const suppliers = active(coll(doc, 'suppliers'));
+  const arch = (p: Rec) => !!p.arch;
+  const customers = offered(coll(doc, 'customers'), arch, row ? initial.cust : '');
+  const suppliers = offered(coll(doc, 'suppliers'), arch, row ? initial.supp : '');
   return (
     <div class={'fa-card fa-cform fa-cform-' + kind} onKeyDown={nextOnEnter}>
       <h3>{(row ? CT.editing : '') + (kind === 'in' ? CT.headIn : CT.headOut)}</h3>

@@ -91,6 +91,31 @@ describe('cash screen', () => {
     expect(r.texts('.fa-cash-none')).toEqual(['لا توجد حركات.']);
   });
 
+  it('a row of an archived party opens with that party chosen; new entries still leave it out', () => {
+    const r = mount({
+      ...base,
+      suppliers: [...base.suppliers!, { id: 6, name: 'مغلق', arch: true }],
+      cashbook: [
+        { id: 10, kind: 'in', amount: 50, date: '2026-01-02', custId: 2, who: 'منى' },
+        { id: 11, kind: 'out', amount: 70, date: '2026-01-03', cat: 'مورد', suppId: 6, who: 'منى' },
+      ],
+    });
+    const chosen = (sel: string) => {
+      const s = r.$(sel) as HTMLSelectElement;
+      return s.options[s.selectedIndex].textContent;
+    };
+    // newest first: the supplier row, then the customer row
+    r.click(r.$$('.fa-cmove-edit')[1]);
+    expect(chosen('.fa-c-cust')).toBe('5 · قديم');
+    r.click(r.$('.fa-c-save'));
+    expect(r.doc().cashbook[0].custId).toBe(2);
+    r.click(r.$$('.fa-cmove-edit')[0]);
+    expect(chosen('.fa-c-supp')).toBe('مغلق');
+    r.click(r.$('.fa-c-cancel'));
+    r.click(r.$('.fa-c-addin'));
+    expect(r.texts('.fa-c-cust option')).toEqual(['اختر العميل...', '4 · حسن', 'أخرى']);
+  });
+
   it('filters show their figures; the page holds at most one page of rows', () => {
     const cashbook = Array.from({ length: PAGE + 5 }, (_, i) => ({
       id: i + 1,

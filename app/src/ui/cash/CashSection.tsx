@@ -1,20 +1,25 @@
 // The cash tab: the box now by method and handler, the entry forms, and the filtered list of every
 // money movement with its running balance. The list is paged: the page holds at most PAGE rows while
 // the figures above it cover every matching movement.
-import { useEffect, useMemo, useState } from 'preact/hooks';
+import { memo } from 'preact/compat';
+import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import {
   cashBox,
   cashMoves,
   deleteCash,
   filterMoves,
   NO_CASH_FILTER,
+  type Box,
   type CashFilter,
+  type CashView,
   type Kind,
   type Move,
+  type MoveList,
+  moveAt,
   warmSearch,
 } from '../../core/cashbook';
 import { localDay } from '../../core/dates';
-import { coll, type Rec } from '../../core/doc';
+import { coll } from '../../core/doc';
 import { fmtNum } from '../../core/money';
 import { METHODS, methodLabel, whosOf, type Method } from '../../core/payment';
 import { ConfirmButton } from '../common/ConfirmButton';
@@ -31,8 +36,20 @@ type Open = { kind: Kind; id?: number } | null;
 const sign = (v: number) => (v < 0 ? 'neg' : '');
 const cell = (v: number) => (v < -0.004 ? 'neg' : Math.abs(v) < 0.005 ? 'zero' : '');
 
-function BoxTable({ moves, whos }: { moves: Move[]; whos: string[] }) {
-  const box = useMemo(() => cashBox(moves, whos), [moves, whos.join('\n')]);
+// The last box and the last view, kept while the list is the same: opening the tab again neither
+// sums ~70,000 movements for the box nor filters them again.
+let lastBox: { moves: MoveList; whos: string; box: Box } | null = null;
+let lastView: CashView | undefined;
+
+function boxOf(moves: MoveList, whos: string[]): Box {
+  const key = whos.join('\n');
+  if (!lastBox || lastBox.moves !== moves || lastBox.whos !== key)
+    lastBox = { moves, whos: key, box: cashBox(moves, whos) };
+  return lastBox.box;
+}
+
+function BoxTable({ moves, whos }: { moves: MoveList; whos: string[] }) {
+  const box = boxOf(moves, whos);
   return (
     <table class="fa-whot">
       <thead>
@@ -81,7 +98,14 @@ function hint(m: Move): string {
     .join(CT.sep);
 }
 
-function MoveRow({ m, edit, del }: { m: Move; edit?: () => void; del?: () => void }) {
+/** What a row's buttons do; one object for the section's life, so that rows of a kept page skip drawing. */
+interface RowActs {
+  edit: (m: Move) => void;
+  del: (m: Move) => void;
+}
+
+const MoveRow = memo(function MoveRow({ m, acts }: { m: Move; acts: RowActs }) {
+  const own = m.src === 'c';
   return (
     <div class={'fa-cmove ' + (m.value < 0 ? 'out' : 'in')} title={hint(m)} data-key={m.key}>
       <bdi class="fa-cmove-amt fa-money">{(m.value < 0 ? '-' : '+') + fmtNum(Math.abs(m.value))}</bdi>
@@ -94,17 +118,17 @@ function MoveRow({ m, edit, del }: { m: Move; edit?: () => void; del?: () => voi
           {m.by ? CT.byMark + m.by : ''}
         </div>
       </div>
-      {edit && (
-        <button type="button" class="fa-btn fa-ghost fa-small fa-cmove-edit" onClick={edit}>
+      {own && (
+        <button type="button" class="fa-btn fa-ghost fa-small fa-cmove-edit" onClick={() => acts.edit(m)}>
           {CT.edit}
         </button>
       )}
-      {del && (
+      {own && (
         <ConfirmButton
           label={CT.del}
           ask={CT.delAsk}
           class="fa-btn fa-danger fa-small fa-cmove-del"
-          onConfirm={del}
+          onConfirm={() => acts.del(m)}
         />
       )}
       <div class="fa-cmove-bal">
@@ -113,7 +137,7 @@ function MoveRow({ m, edit, del }: { m: Move; edit?: () => void; del?: () => voi
       </div>
     </div>
   );
-}
+});
 
 export function CashSection({ doc, up }: SectionProps) {
   const [open, setOpen] = useState<Open>(null);
@@ -121,20 +145,34 @@ export function CashSection({ doc, up }: SectionProps) {
   const [page, setPage] = useState(0);
   const moves = cashMoves(doc);
   const whos = whosOf(doc);
-  const view = useMemo(() => filterMoves(moves, filter), [moves, filter]);
-  // the search texts are made in small slices while the page is idle, so the first keystroke is quick
+  const view = useMemo(() => (lastView = filterMoves(moves, filter, lastView)), [moves, filter]);
+  // the search texts are made while the page is idle, in slices of a few ms so that a keystroke in
+  // between waits for no more than one slice; the first search then costs one pass of `includes`
   useEffect(() => {
     let at = 0;
     let timer = 0;
     const step = () => {
-      at = warmSearch(moves, at, 4000);
-      if (at < moves.length) timer = window.setTimeout(step, 30);
+      const t0 = performance.now();
+      while (at < moves.length && performance.now() - t0 < 6) at = warmSearch(moves, at, 400);
+      if (at < moves.length) timer = window.setTimeout(step, 0);
     };
     timer = window.setTimeout(step, 300);
     return () => window.clearTimeout(timer);
   }, [moves]);
   const cashRows = coll(doc, 'cashbook');
-  const rowsById = useMemo(() => new Map(cashRows.map((r) => [r.id, r] as [number, Rec])), [cashRows]);
+  // the rows' buttons go through a ref, so the rows' props stay the same from one drawing to the next
+  const live = useRef({ cashRows, up, setOpen });
+  live.current = { cashRows, up, setOpen };
+  const acts = useMemo<RowActs>(
+    () => ({
+      edit: (m) => {
+        const r = live.current.cashRows.find((x) => x && x.id === m.id);
+        live.current.setOpen({ kind: r?.kind === 'in' ? 'in' : 'out', id: m.id });
+      },
+      del: (m) => live.current.up(deleteCash(m.id)),
+    }),
+    [],
+  );
   const today = localDay(new Date());
   const setF = (patch: Partial<CashFilter>) => {
     setFilter({ ...filter, ...patch });
@@ -144,10 +182,14 @@ export function CashSection({ doc, up }: SectionProps) {
     setOpen(open && open.id === undefined && open.kind === kind ? null : { kind });
   const pages = Math.max(1, Math.ceil(view.rows.length / PAGE));
   const p = Math.min(page, pages - 1);
-  const shown = view.rows.slice(p * PAGE, p * PAGE + PAGE);
+  const shown = view.rows.slice(p * PAGE, p * PAGE + PAGE).map((i) => moveAt(moves, i));
   const narrowed = filter.q.trim() !== '' || filter.pm !== 'all' || filter.who !== '';
   const dated = filter.from !== '' || filter.to !== '';
-  const editRow = open?.id !== undefined ? rowsById.get(open.id) : undefined;
+  const editId = open?.id;
+  const editRow = useMemo(
+    () => (editId === undefined ? undefined : cashRows.find((r) => r && r.id === editId)),
+    [cashRows, editId],
+  );
   return (
     <div class="fa-parties fa-cash">
       <BoxTable moves={moves} whos={whos} />
@@ -262,18 +304,7 @@ export function CashSection({ doc, up }: SectionProps) {
         {shown.length === 0 ? (
           <div class="fa-cash-none">{CT.none}</div>
         ) : (
-          shown.map((m) => (
-            <MoveRow
-              key={m.key}
-              m={m}
-              edit={
-                m.src === 'c'
-                  ? () => setOpen({ kind: rowsById.get(m.id)?.kind === 'in' ? 'in' : 'out', id: m.id })
-                  : undefined
-              }
-              del={m.src === 'c' ? () => up(deleteCash(m.id)) : undefined}
-            />
-          ))
+          shown.map((m) => <MoveRow key={m.key} m={m} acts={acts} />)
         )}
       </div>
       {pages > 1 && (
