@@ -121,7 +121,8 @@ interface Names {
   cust: Map<number, string>;
   supp: Map<number, string>;
   emp: Map<number, string>;
-  invNo: Map<number, string>;
+  /** invoice numbers by id, made at the first receipt text (most builds show a page of them at most) */
+  invNo: Map<number, string> | null;
   /** searchForm of text parts, each distinct part worked out once per build (names and labels repeat) */
   form: Map<string, string>;
 }
@@ -162,6 +163,11 @@ function partsOf(src: Source, r: Rec, n: Names): string[] {
       return [CASH_TEXT.down, invTabName(n.doc, r), ' ' + str(r.no)];
     case 'r': {
       const inv = idOf(r.invId);
+      if (!n.invNo) {
+        n.invNo = new Map();
+        for (const x of coll(n.doc, 'invoices'))
+          if (x && typeof x.id === 'number') n.invNo.set(x.id, str(x.no));
+      }
       return [CASH_TEXT.receipt, (inv !== null && n.invNo.get(inv)) || ''];
     }
     case 'u':
@@ -274,7 +280,7 @@ export function cashMoves(doc: Doc): MoveList {
     cust: nameMap(coll(doc, 'customers')),
     supp: nameMap(coll(doc, 'suppliers')),
     emp: nameMap(coll(doc, 'employees')),
-    invNo: new Map(),
+    invNo: null,
     form: new Map(),
   };
   // the movements in the collections' order
@@ -288,7 +294,6 @@ export function cashMoves(doc: Doc): MoveList {
   };
   for (const inv of coll(doc, 'invoices')) {
     if (!inv || typeof inv.id !== 'number') continue;
-    names.invNo.set(inv.id, str(inv.no));
     const down = num(inv.down);
     if (down > 0) add('d', inv, down);
   }
