@@ -21,17 +21,189 @@ simdjson::dom::parser& smallParser() {
   return p;
 }
 
+// A large text is checked by one pass that needs no memory besides a stack of open containers:
+// the validator's buffers (several times the text) were most of the start's time on a large
+// document, first-touch page faults of fresh memory. The same grammar as the validator (RFC 8259,
+// at most kMaxDepth nested containers, UTF-8 checked apart); what it finds out on the way is
+// kept for documentFault: the kind of the root value and the length of each top-level array.
+constexpr size_t kMaxDepth = 1024;
+
+struct Scan {
+  bool ok = false;
+  char root = 0;          // '{', '[', '"', 'n' (null), 'v' (another value)
+  bool plainKeys = true;  // no top-level key holds an escape
+  RecordCounts counts;    // filled only when asked
+};
+
+bool isWsByte(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+
+// s[i] is the opening quote; the index after the closing one, or npos.
+size_t scanString(std::string_view s, size_t i, bool* escaped) {
+  for (++i; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c == '"') return i + 1;
+    if (c < 0x20) return std::string_view::npos;
+    if (c != '\\') continue;
+    *escaped = true;
+    if (++i >= s.size()) return std::string_view::npos;
+    switch (s[i]) {
+      case '"':
+      case '\\':
+      case '/':
+      case 'b':
+      case 'f':
+      case 'n':
+      case 'r':
+      case 't':
+        break;
+      case 'u':
+        if (i + 4 >= s.size() || !isHex(s[i + 1]) || !isHex(s[i + 2]) || !isHex(s[i + 3]) || !isHex(s[i + 4]))
+          return std::string_view::npos;
+        i += 4;
+        break;
+      default:
+        return std::string_view::npos;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// s[i] starts a number; the index after it, or npos.
+size_t scanNumber(std::string_view s, size_t i) {
+  size_t n = s.size();
+  if (i < n && s[i] == '-') ++i;
+  if (i >= n) return std::string_view::npos;
+  if (s[i] == '0') {
+    ++i;
+  } else if (isDigit(s[i])) {
+    while (i < n && isDigit(s[i])) ++i;
+  } else {
+    return std::string_view::npos;
+  }
+  if (i < n && s[i] == '.') {
+    if (++i >= n || !isDigit(s[i])) return std::string_view::npos;
+    while (i < n && isDigit(s[i])) ++i;
+  }
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < n && (s[i] == '+' || s[i] == '-')) ++i;
+    if (i >= n || !isDigit(s[i])) return std::string_view::npos;
+    while (i < n && isDigit(s[i])) ++i;
+  }
+  return i;
+}
+
+Scan scanJson(std::string_view s, bool wantCounts) {
+  Scan r;
+  if (!simdjson::validate_utf8(s.data(), s.size())) return r;
+  const size_t n = s.size();
+  std::string open;         // the open containers, '{' or '['
+  std::string key;          // the top-level key whose value is being read
+  size_t* count = nullptr;  // the element count of the top-level array being read
+  size_t i = 0;
+  auto ws = [&] {
+    while (i < n && isWsByte(s[i])) ++i;
+  };
+  enum { Value, Key, After } at = Value;
+  ws();
+  while (true) {
+    if (at == Key) {
+      ws();
+      if (i >= n || s[i] != '"') return r;
+      bool escaped = false;
+      size_t e = scanString(s, i, &escaped);
+      if (e == std::string_view::npos) return r;
+      if (open.size() == 1) {
+        key.assign(s.substr(i + 1, e - i - 2));
+        if (escaped) r.plainKeys = false;
+      }
+      i = e;
+      ws();
+      if (i >= n || s[i] != ':') return r;
+      ++i;
+      ws();
+      at = Value;
+      continue;
+    }
+    if (at == Value) {
+      if (i >= n) return r;
+      char c = s[i];
+      if (open.empty()) r.root = c == '{' || c == '[' || c == '"' ? c : c == 'n' ? 'n' : 'v';
+      // an element of a top-level array
+      if (open.size() == 2 && open[0] == '{' && open[1] == '[' && count) ++*count;
+      if (c == '{' || c == '[') {
+        if (open.size() >= kMaxDepth) return r;
+        open.push_back(c);
+        if (wantCounts && c == '[' && open.size() == 2 && open[0] == '{') count = &(r.counts[key] = 0);
+        ++i;
+        ws();
+        if (i < n && s[i] == (c == '{' ? '}' : ']')) {
+          open.pop_back();
+          ++i;
+          at = After;
+        } else {
+          at = c == '{' ? Key : Value;
+        }
+        continue;
+      }
+      size_t e;
+      if (c == '"') {
+        bool escaped = false;
+        e = scanString(s, i, &escaped);
+      } else if (c == '-' || isDigit(c)) {
+        e = scanNumber(s, i);
+      } else if (s.substr(i, 4) == "true" || s.substr(i, 4) == "null") {
+        e = i + 4;
+      } else if (s.substr(i, 5) == "false") {
+        e = i + 5;
+      } else {
+        return r;
+      }
+      if (e == std::string_view::npos) return r;
+      i = e;
+      at = After;
+      continue;
+    }
+    // After a value: the end of the text, a comma, or the end of the open container.
+    ws();
+    if (open.empty()) {
+      r.ok = i == n;
+      return r;
+    }
+    if (i >= n) return r;
+    char top = open.back();
+    if (s[i] == ',') {
+      ++i;
+      ws();
+      at = top == '{' ? Key : Value;
+    } else if (s[i] == (top == '{' ? '}' : ']')) {
+      if (open.size() == 2 && top == '[') count = nullptr;
+      open.pop_back();
+      ++i;
+    } else {
+      return r;
+    }
+  }
+}
+
 }  // namespace
 
 bool isValidJson(std::string_view text) {
   simdjson::dom::element root;
   if (text.size() <= kKeepParserUpTo)
     return smallParser().parse(text.data(), text.size(), true).get(root) == simdjson::SUCCESS;
-  simdjson::dom::parser own;
-  return own.parse(text.data(), text.size(), true).get(root) == simdjson::SUCCESS;
+  return scanJson(text, false).ok;
 }
 
 std::optional<Handed> handedDocument(std::string_view text, std::string& inner) {
+  // A large document handed over whole (an object, not the array form) needs the check only.
+  if (text.size() > kKeepParserUpTo && text.find_first_not_of(" \t\r\n") != std::string_view::npos &&
+      text[text.find_first_not_of(" \t\r\n")] == '{') {
+    if (!scanJson(text, false).ok) return std::nullopt;
+    return Handed{text};
+  }
   simdjson::dom::parser own;
   simdjson::dom::parser& p = text.size() <= kKeepParserUpTo ? smallParser() : own;
   simdjson::dom::element root;
@@ -55,6 +227,15 @@ std::string_view withoutBom(std::string_view text) {
 std::string documentFault(std::string_view text, RecordCounts* counts) {
   if (text.empty()) return "0 bytes";
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return "only blanks";
+  if (text.size() > kKeepParserUpTo) {
+    // A large business document is read by the bounded check; anything else (a damaged file) by
+    // the validator below, for its reason.
+    Scan scan = scanJson(text, counts != nullptr);
+    if (scan.ok && scan.root == '{' && scan.plainKeys) {
+      if (counts) *counts = std::move(scan.counts);
+      return "";
+    }
+  }
   if (!simdjson::validate_utf8(text.data(), text.size())) return "not UTF-8";
   simdjson::dom::parser own;
   simdjson::dom::parser& p = text.size() <= kKeepParserUpTo ? smallParser() : own;

@@ -36,6 +36,89 @@ TEST(Json, ValidityOfHandedTexts) {
   for (const Case& c : cases) EXPECT_EQ(isValidJson(c.text), c.valid) << c.text;
 }
 
+// Blanks after a text take it over the size where the bounded check replaces the validator.
+std::string large(std::string_view text) { return std::string(text) + std::string((1 << 20) + 1, ' '); }
+
+TEST(Json, LargeTextsGetTheSameVerdictFromTheBoundedCheckAsFromTheValidator) {
+  const char* cases[] = {
+      "{}",
+      "[]",
+      "\"s\"",
+      "null",
+      "true",
+      "false",
+      "0",
+      "-0.5e+3",
+      "1E9",
+      "[1,[2,[3,{}]],\"x\"]",
+      "{\"a\":\"\\u00e9\\n\\\"\\\\\\/\\b\\f\\r\\t\"}",
+      "{\"ع\":\"عربي\"}",
+      " \t\r\n{\"a\" : [ 1 , 2 ] }",
+      // faults
+      "{",
+      "}",
+      "[1,]",
+      "{\"a\":1,}",
+      "{\"a\" 1}",
+      "{a:1}",
+      "{'a':1}",
+      "[01]",
+      "[1.]",
+      "[.5]",
+      "[-]",
+      "[1e]",
+      "[+1]",
+      "[tru]",
+      "[nul]",
+      "[True]",
+      "\"\\x\"",
+      "\"\\u12G4\"",
+      "\"tab\there\"",
+      "[1]x",
+      "[1] [2]",
+      "\"\xFF\"",
+      "{\"a\":1}}",
+      "[[1]",
+      "\"open",
+  };
+  for (const char* c : cases) EXPECT_EQ(isValidJson(large(c)), isValidJson(c)) << c;
+  EXPECT_FALSE(isValidJson(large(std::string(2000, '[') + std::string(2000, ']'))));
+  EXPECT_TRUE(isValidJson(large(std::string(1000, '[') + std::string(1000, ']'))));
+
+  // Every text one byte short of a small document, checked both ways.
+  const std::string doc =
+      "{\"customers\":[{\"id\":1,\"name\":\"حسن \\\"الكبير\\\"\",\"opening\":-12.5e1,\"arch\":false}],"
+      "\"invoices\":[{\"id\":2,\"lines\":[{\"qty\":3,\"price\":null}],\"note\":\"\\u0041\"},[],{}],\"next\":"
+      "3}";
+  ASSERT_TRUE(isValidJson(doc));
+  for (size_t i = 0; i < doc.size(); ++i) {
+    std::string cut = doc.substr(0, i) + doc.substr(i + 1);
+    EXPECT_EQ(isValidJson(large(cut)), isValidJson(cut)) << cut;
+  }
+}
+
+TEST(Json, ALargeDocumentsCollectionsAreCountedByTheBoundedCheck) {
+  const std::string doc =
+      "{\"customers\":[{\"id\":1,\"tags\":[1,2,3]},{\"id\":2}],\"invoices\":[],\"brand\":{\"l\":[1]},"
+      "\"next\":3,\"rows\":[[1,2],[3]]}";
+  RecordCounts small, big;
+  EXPECT_EQ(documentFault(doc, &small), "");
+  EXPECT_EQ(documentFault(large(doc), &big), "");
+  EXPECT_EQ(big, small);
+  EXPECT_EQ(big, (RecordCounts{{"customers", 2}, {"invoices", 0}, {"rows", 2}}));
+  // Faults still give the validator's reasons.
+  EXPECT_EQ(documentFault(large("[1,2]")), "a JSON array, not an object");
+  EXPECT_EQ(documentFault(large("{\"a\":")).rfind("not JSON (", 0), 0u);
+  EXPECT_NE(documentFault(large("{\"a\":[1,}")), "");
+  std::string inner;
+  EXPECT_FALSE(handedDocument(large("{\"a\":[1,}"), inner).has_value());
+  const std::string whole = large(doc);
+  auto handed = handedDocument(whole, inner);
+  ASSERT_TRUE(handed.has_value());
+  EXPECT_FALSE(handed->replace);
+  EXPECT_EQ(handed->doc.substr(0, doc.size()), doc);
+}
+
 }  // namespace
 }  // namespace kest
 
