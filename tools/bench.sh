@@ -69,3 +69,6 @@ node tools/bench-payroll.mjs --seed 1 --size large
 
 echo "page: stock section and item report on the generated large document (budget 100 ms each)"
 node tools/bench-stock.mjs --seed 1 --size large
+
+echo "page: purchases list and return screens on the generated large document (budget 100 ms each)"
+node tools/bench-purch.mjs --seed 1 --size large

@@ -89,7 +89,8 @@ test('a customer return takes the measures and price of the line he bought, and 
   const form = page.locator('.fa-retform');
   const save = form.getByRole('button', { name: 'حفظ المرتجع' });
   await expect(save).toBeDisabled();
-  await form.locator('.fa-ret-party').selectOption({ label: 'معرض الأمل' });
+  await form.locator('.fa-ret-party').fill('معرض الأمل');
+  await form.locator('.fa-sugi', { hasText: 'معرض الأمل' }).click();
   const row = (i: number) => form.locator(`.fa-ret-row[data-row="${i}"]`);
   await row(0).locator('.fa-ret-code').fill('11');
   await expect(row(0).locator('.fa-ret-item')).toHaveValue('سوبر');
@@ -157,7 +158,8 @@ test('a customer return takes the measures and price of the line he bought, and 
 test('a supplier return of an item never bought from him is refused', async ({ page }) => {
   await open(page, START, 'الموردين', 'ret');
   const form = page.locator('.fa-retform');
-  await form.locator('.fa-ret-party').selectOption({ label: 'مصنع النور' });
+  await form.locator('.fa-ret-party').fill('مصنع النور');
+  await form.locator('.fa-sugi', { hasText: 'مصنع النور' }).click();
   const row = form.locator('.fa-ret-row').first();
   await row.locator('.fa-ret-item').selectOption('سوبر');
   await expect(row.locator('.fa-ret-price')).toHaveValue('2500');

@@ -18,8 +18,20 @@ export interface PurchaseRow {
   rem: number;
 }
 
-/** Every purchase as a list row: newest date first, then the largest id. */
+let kept: { purchases: unknown; suppliers: unknown; rows: PurchaseRow[] } | null = null;
+
+/**
+ * Every purchase as a list row: newest date first, then the largest id. Kept until the purchases
+ * or the suppliers change (an edit elsewhere, or opening the list again, costs nothing).
+ */
 export function purchaseRows(doc: Doc): PurchaseRow[] {
+  if (kept && kept.purchases === doc.purchases && kept.suppliers === doc.suppliers) return kept.rows;
+  const rows = buildRows(doc);
+  kept = { purchases: doc.purchases, suppliers: doc.suppliers, rows };
+  return rows;
+}
+
+function buildRows(doc: Doc): PurchaseRow[] {
   const supps = new Map<number, { name: string; code: string }>();
   coll(doc, 'suppliers').forEach((s, i) => {
     if (s && typeof s === 'object')

@@ -4,9 +4,11 @@
 //
 // A row of a volume or width item offers the party's lines of that item (newest first): picking one
 // fills the pieces' measures and what was paid for one piece; measures may also be typed.
+import { memo } from 'preact/compat';
 import { useMemo, useState } from 'preact/hooks';
 import { localDay } from '../../core/dates';
-import { coll, type Rec } from '../../core/doc';
+import { coll, type Doc, type Rec } from '../../core/doc';
+import { pickParties } from '../../core/parties';
 import { mayChangePrices } from '../../core/guard';
 import { categoriesOf, typesOf, type ItemType } from '../../core/items';
 import { fmtNum, LRI, PDI } from '../../core/money';
@@ -36,6 +38,90 @@ import type { SectionProps } from '../sections';
 import { RT } from './returnTexts';
 import './returns.css';
 
+const collator = new Intl.Collator('ar');
+const sortedTypes = new WeakMap<ItemType[], ItemType[]>();
+
+/** The item types by name, kept per list. */
+function typesByName(list: ItemType[]): ItemType[] {
+  let out = sortedTypes.get(list);
+  if (!out) {
+    out = list
+      .filter((t) => t && typeof t === 'object')
+      .sort((a, b) => collator.compare(str(a.name), str(b.name)));
+    sortedTypes.set(list, out);
+  }
+  return out;
+}
+
+/** The item select's options, redrawn only when the types change (not at each keystroke of the form). */
+const TypeOptions = memo(
+  function TypeOptions({ types }: { types: ItemType[] }) {
+    return (
+      <>
+        {types.map((t) => (
+          <option key={t.id} value={str(t.name)}>
+            {str(t.name)}
+          </option>
+        ))}
+      </>
+    );
+  },
+  (a, b) => a.types === b.types,
+);
+
+/**
+ * The party box: typing offers up to eight non-archived parties whose name or phone holds the text
+ * (or, for customers, whose code it is); a press chooses one. A select of every party took about a
+ * second to draw and to change on a factory with 1,500 customers.
+ */
+function PartyPick(props: {
+  doc: Doc;
+  kind: RetKind;
+  pid: number | null;
+  choose: (id: number | null) => void;
+}) {
+  const { doc, kind, pid } = props;
+  const [query, setQuery] = useState('');
+  const pk = kind === 'c' ? 'customers' : 'suppliers';
+  const party = pid === null ? undefined : coll(doc, pk).find((p) => p && p.id === pid);
+  const picks = party
+    ? []
+    : pickParties(doc, pk, query, 40)
+        .filter((p) => !p.arch)
+        .slice(0, 8);
+  return (
+    <div class="fa-st-pick fa-ret-pick">
+      <input
+        class="fa-in fa-ret-party"
+        placeholder={RT.pickParty[kind]}
+        autoComplete="off"
+        value={party ? str(party.name) : query}
+        onInput={(e) => {
+          setQuery(e.currentTarget.value);
+          if (party) props.choose(null);
+        }}
+      />
+      {picks.length > 0 && (
+        <div class="fa-sug" role="listbox">
+          {picks.map((p) => (
+            <button
+              type="button"
+              key={p.id}
+              class="fa-sugi"
+              onClick={() => {
+                setQuery('');
+                props.choose(p.id);
+              }}
+            >
+              {str(p.name)}
+            </button>
+          ))}
+        </div>
+      )}
+    </div>
+  );
+}
+
 /** Earlier returns shown at first, and added by each "عرض المزيد". */
 const LIST_STEP = 50;
 
@@ -50,17 +136,7 @@ export function ReturnsTab(props: SectionProps & { kind: RetKind }) {
   const types = typesOf(doc);
   const cats = categoriesOf(doc);
   const priced = mayChangePrices(doc, props.role, props.user);
-  const parties = useMemo(
-    () =>
-      coll(doc, kind === 'c' ? 'customers' : 'suppliers')
-        .filter((p) => p && !p.arch)
-        .sort((a, b) => str(a.name).localeCompare(str(b.name), 'ar')),
-    [doc, kind],
-  );
-  const byName = useMemo(
-    () => [...types].sort((a, b) => str(a.name).localeCompare(str(b.name), 'ar')),
-    [types],
-  );
+  const byName = typesByName(types);
   const items = validItems(rows);
   const total = returnTotal(items);
   const canSave = pid !== null && items.length > 0 && total > 0;
@@ -84,22 +160,15 @@ export function ReturnsTab(props: SectionProps & { kind: RetKind }) {
       <div class="fa-card fa-retform">
         <h3>{RT.head[kind]}</h3>
         <div class="fa-ret-top">
-          <select
-            class="fa-in fa-ret-party"
-            value={pid === null ? '' : String(pid)}
-            onChange={(e) => {
-              const v = e.currentTarget.value;
-              setPid(v === '' ? null : Number(v));
+          <PartyPick
+            doc={doc}
+            kind={kind}
+            pid={pid}
+            choose={(id) => {
+              setPid(id);
               setMsg('');
             }}
-          >
-            <option value="">{RT.pickParty[kind]}</option>
-            {parties.map((p) => (
-              <option key={p.id} value={String(p.id)}>
-                {str(p.name)}
-              </option>
-            ))}
-          </select>
+          />
           <input
             type="date"
             class="fa-in fa-ret-date"
@@ -206,11 +275,7 @@ function RowEditor(p: RowProps) {
         onChange={(e) => p.pick(p.types.find((t) => t.name === e.currentTarget.value))}
       >
         <option value="">{RT.item}</option>
-        {p.types.map((t) => (
-          <option key={t.id} value={str(t.name)}>
-            {str(t.name)}
-          </option>
-        ))}
+        <TypeOptions types={p.types} />
       </select>
       <input
         class="fa-in fa-ret-qty"
