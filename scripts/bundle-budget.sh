@@ -6,9 +6,10 @@
 # 4.8 kB gzip).
 # Raised by 5 kB (5 kB gzip) for the invoice editor's refusals of figures it cannot take, with their
 # reasons, and the number box's (3.0 kB, 1.2 kB gzip).
+# Raised by 5 kB for the return screens' party search box (under 1 kB).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=275000      # bytes
+BUDGET=280000      # bytes
 BUDGET_GZIP=92000  # bytes, gzip -9
 
 shopt -s nullglob
