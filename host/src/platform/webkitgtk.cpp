@@ -492,8 +492,9 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
   // The page speaks Egyptian Arabic whatever the desktop's language: date and number boxes of the
   // view follow the view's language (day/month/year like the rest of the program), while the GTK
-  // dialogs (print, files) keep following the system's language.
-  const gchar* languages[] = {"ar-EG", "ar", nullptr};
+  // dialogs (print, files) keep following the system's language. With ASCII digits ("u-nu-latn"):
+  // plain Egyptian Arabic shows a date box as ١٦/١٢/٢٠٢٦ where every other date reads 16/12/2026.
+  const gchar* languages[] = {"ar-EG-u-nu-latn", "ar-EG", "ar", nullptr};
   webkit_web_context_set_preferred_languages(context, languages);
   g_signal_connect(context, "download-started", G_CALLBACK(onDownloadStarted), &w);
 
