@@ -206,7 +206,8 @@ test('a customer return of 2 pieces raises the stock by their volume until it is
   await openSection(page, 'العملاء');
   await openSubTab(page, 'ret');
   const form = page.locator('.fa-retform');
-  await form.locator('.fa-ret-party').selectOption({ label: 'معرض الأمل' });
+  await form.locator('.fa-ret-party').fill('معرض الأمل');
+  await form.locator('.fa-sugi', { hasText: 'معرض الأمل' }).click();
   const ret = form.locator('.fa-ret-row[data-row="0"]');
   await ret.locator('.fa-ret-code').fill('11');
   await ret.locator('.fa-ret-line').selectOption({ index: 1 }); // his line: the pieces' measures
