@@ -176,7 +176,15 @@ const EmployeeCard = memo(function EmployeeCard(props: {
           <b class="fa-hr-cname">
             {str(e.name)}
             {e.off ? ET.paused : ''}
-            {ended ? ET.ended(ended) : ''}
+            {ended ? (
+              <>
+                {ET.endedPre}
+                <bdi dir="ltr">{ended}</bdi>
+                {ET.endedPost}
+              </>
+            ) : (
+              ''
+            )}
           </b>
           <span class="fa-dim fa-hr-ctitle">{str(e.title).trim() || ET.noTitle}</span>
           <bdi class="fa-money fa-hr-csalary">{fmtNum(num(e.salary))}</bdi>
