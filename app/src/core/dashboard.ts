@@ -323,3 +323,12 @@ export function dashboard(doc: Doc, today: string): Dash {
   last = { doc, today, dash };
   return dash;
 }
+
+/** Money on the dashboard: whole pounds with thousands separators and "ج.م", kept left to right. */
+export function dashMoney(v: number): string {
+  const r = roundPound(v);
+  const digits = Math.abs(r)
+    .toString()
+    .replace(/\B(?=(\d{3})+(?!\d))/g, ',');
+  return '\u2066' + (r < 0 ? '-' : '') + digits + '\u00a0ج.م\u2069';
+}

@@ -10,6 +10,7 @@ import { StockSection } from './stock/StockSection';
 import { EmployeesSection } from './employees/EmployeesSection';
 import { lazySection } from './lazy';
 import './income';
+import './dash';
 
 export interface SectionProps {
   doc: Doc;

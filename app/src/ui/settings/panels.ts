@@ -6,8 +6,9 @@ import { TabSettings } from '../invlist/TabSettings';
 import { DesignPanel, TabLogosPanel } from '../sheets/DesignPanel';
 import { WhosPanel } from '../customers/WhosPanel';
 import { ProfitSwitch } from '../income';
+import { DashSwitches } from '../dash';
 
-export type SettingsTab = 'general' | 'ticker' | 'backup' | 'users' | 'import' | 'entry' | 'invoice';
+export type SettingsTab = 'general' | 'ticker' | 'backup' | 'users' | 'import' | 'entry' | 'invoice' | 'dash';
 
 /** The collapsible cards of the "الشاشة الافتتاحية" sub-tab. */
 export type EntryCard = 'fonts' | 'entry' | 'loginBg' | 'social' | 'ornament' | 'menus';
@@ -27,4 +28,5 @@ export const SETTINGS_PANELS: SettingsPanel[] = [
   { tab: 'invoice', col: 0, Panel: DesignPanel },
   { tab: 'invoice', col: 1, Panel: TabLogosPanel },
   { tab: 'invoice', col: 1, Panel: ProfitSwitch },
+  { tab: 'dash', col: 0, Panel: DashSwitches },
 ];

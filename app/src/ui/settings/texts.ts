@@ -9,6 +9,7 @@ export const SUBTABS: { key: SettingsTab; label: string }[] = [
   { key: 'import', label: 'استيراد من إكسيل' },
   { key: 'entry', label: 'الشاشة الافتتاحية' },
   { key: 'invoice', label: 'شكل الفاتورة' },
+  { key: 'dash', label: 'بطاقات لوحة التحكم' },
 ];
 
 /** The cards of the entry sub-tab: first column, second column, and the one below both. */

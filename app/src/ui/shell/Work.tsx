@@ -35,12 +35,22 @@ function Section({ tab, props }: { tab: Tab; props: SectionProps }) {
 export function Work({ s, doc, build }: { s: StoreState; doc: Doc; build: string }) {
   const [index, setIndex] = useState(0);
   const [asking, setAsking] = useState(false);
+  // the owner's dashboard lies over the section area while its tab is chosen
+  const [dashOn, setDashOn] = useState(false);
+  const Dash = s.role === 'owner' ? SLOTS.dash : undefined;
   const props: SectionProps = { doc, up, role: s.role, user: s.user };
   const tabs = visibleTabs(s.role, s.user, doc);
   const chosen = tabs[index] ?? tabs[0];
   const logo = SLOTS.logo?.(props) || BUILT_IN_LOGO;
   const { ticker: Ticker, overdue: Overdue } = SLOTS;
-  const area = chosen ? <Section tab={chosen} props={props} /> : null;
+  const area =
+    Dash && dashOn ? (
+      <div class="sec-w" id="fa-dash-panel">
+        <Dash {...props} />
+      </div>
+    ) : chosen ? (
+      <Section tab={chosen} props={props} />
+    ) : null;
   return (
     <main class="app-shell fa-work" lang="ar" dir="rtl">
       <div class="fa-wm" aria-hidden="true" />
@@ -65,8 +75,21 @@ export function Work({ s, doc, build }: { s: StoreState; doc: Doc; build: string
       <TopBar props={props} logo={logo} onLogout={() => setAsking(true)} />
       <div class="fa-hrow fa-tabrow no-print">
         <nav class="fa-tabs">
+          {Dash && (
+            <button id="fd-tab" type="button" class={dashOn ? 'on' : ''} onClick={() => setDashOn(!dashOn)}>
+              {TEXT.dashTab}
+            </button>
+          )}
           {tabs.map((t, i) => (
-            <button key={t.key} type="button" class={t === chosen ? 'on' : ''} onClick={() => setIndex(i)}>
+            <button
+              key={t.key}
+              type="button"
+              class={t === chosen && !(Dash && dashOn) ? 'on' : ''}
+              onClick={() => {
+                setDashOn(false);
+                setIndex(i);
+              }}
+            >
               {t.label}
             </button>
           ))}

@@ -14,6 +14,8 @@ export interface ShellSlots {
   overdue?: ComponentType<SectionProps>;
   /** the logo of the top bar and the logout dialog (a picture address); the built-in mark otherwise */
   logo?: (props: SectionProps) => string | null;
+  /** the owner's dashboard, drawn over the section area while its tab "ملخص الأداء" is chosen */
+  dash?: ComponentType<SectionProps>;
 }
 
 export const SLOTS: ShellSlots = {};

@@ -35,6 +35,7 @@ export const TEXT = {
   // working screen
   switching: 'جاري تحميل المصنع...',
   sectionSoon: 'القسم ده هيتفعل قريب.',
+  dashTab: 'ملخص الأداء',
   start: {
     title: 'ابدأ من هنا',
     types: { text: 'سجّل الأصناف وأسعارها', go: 'الأصناف' },
