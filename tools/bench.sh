@@ -72,3 +72,6 @@ node tools/bench-stock.mjs --seed 1 --size large
 
 echo "page: purchases list and return screens on the generated large document (budget 100 ms each)"
 node tools/bench-purch.mjs --seed 1 --size large
+
+echo "page: income statement and owner's dashboard on the generated large document (open < 1000 ms, edit < 100 ms)"
+node tools/bench-income.mjs --seed 1 --size large

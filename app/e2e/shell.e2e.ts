@@ -48,7 +48,8 @@ async function prepare(page: Page, opts: { doc?: object; globals?: Record<string
 /** A document that is not due for a backup, so no download gets in the way. */
 const fresh = (extra: object = {}) => ({ bk: { last: new Date().toISOString() }, ...extra });
 
-const tabButtons = (page: Page) => page.locator('.fa-tabrow .fa-tabs button');
+// the nine section tabs (the owner's dashboard tab "ملخص الأداء" comes before them)
+const tabButtons = (page: Page) => page.locator('.fa-tabrow .fa-tabs button:not(#fd-tab)');
 
 async function working(page: Page) {
   await expect(page.locator('.fa-topbar')).toBeVisible();

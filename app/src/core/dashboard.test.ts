@@ -15,7 +15,7 @@ describe("the month's cards agree with the screens they come from", () => {
     ['profit: its net profit', d.profit, inc.netProfit, -2250.75],
     ['expenses: its expenses, salaries due included', d.expenses, inc.totalExpenses, 3438.75],
     ['purchases less supplier returns', d.purchases, inc.purchases - inc.supplierReturns, 4700],
-    ['cash: the cash book box, 1250 in − 3920 out', d.cash, cashMoves(doc).at(-1)!.bal, -2670],
+    ['cash: the cash book box, 1250 in − 3920 out', d.cash, cashMoves(doc).bal.at(-1)!, -2670],
   ])('%s', (_what, card, screen, worked) => {
     expect(card).toBeCloseTo(screen, 6);
     expect(card).toBeCloseTo(worked, 6);

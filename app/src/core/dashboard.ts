@@ -291,7 +291,7 @@ export function dashboard(doc: Doc, today: string): Dash {
     missing: income.missing,
     purchases: Math.max(0, income.purchases - income.supplierReturns),
     expenses: income.totalExpenses,
-    cash: moves.length ? moves[moves.length - 1].bal : 0,
+    cash: moves.length ? moves.bal[moves.length - 1] : 0,
     stockValue: stock.value,
     stock: stock.list,
     collected,

@@ -128,6 +128,19 @@ describe('the working screen by role', () => {
     expect(texts('.fa-subnav button.on')).toEqual(['إعدادات عامة']);
   });
 
+  it("the owner's dashboard tab comes first and follows the session's role", () => {
+    show({ role: 'owner', user: '', doc: withNotices() });
+    expect(texts('.fa-tabrow button')[0]).toBe('ملخص الأداء');
+    click($('#fd-tab'));
+    expect($('#fa-dash-panel')).not.toBeNull();
+    expect(texts('.fa-tabrow button.on')).toEqual(['ملخص الأداء']);
+    // the next user of the same screen is no owner: tab and panel are gone
+    show({ role: 'accountant', user: 'sara' });
+    expect($('#fd-tab')).toBeNull();
+    expect($('#fa-dash-panel')).toBeNull();
+    expect($('.sec-w')?.getAttribute('data-sec')).toBe('العملاء');
+  });
+
   it('"تم" marks the corrections seen', () => {
     show({ role: 'owner', doc: withNotices() });
     click($('.fa-ok .fa-link'));
@@ -152,7 +165,7 @@ describe('the working screen by role', () => {
         { id: 2, name: 'الثاني' },
       ],
     });
-    click($$('.fa-tabrow button')[2]);
+    click($$('.fa-tabrow button:not(#fd-tab)')[2]);
     expect(texts('.fa-tabrow button.on')).toEqual(['الخزنة']);
     const sel = $('.fa-in.fa-facsel.fa-facrow') as HTMLSelectElement;
     expect(Array.from(sel.options).map((o) => o.text)).toEqual(['الفارنو', 'الثاني']);
