@@ -116,6 +116,7 @@ test('each tab shows its own section; settings opens on its general sub-tab', as
     'استيراد من إكسيل',
     'الشاشة الافتتاحية',
     'شكل الفاتورة',
+    'بطاقات لوحة التحكم',
   ]);
   await expect(page.locator('.fa-subnav button.on')).toHaveText('إعدادات عامة');
 
