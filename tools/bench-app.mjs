@@ -11,20 +11,13 @@
 // Needs app/dist (or APP_DIST).
 import { createServer } from 'node:http';
 import { readFileSync, existsSync } from 'node:fs';
-import { join, resolve, dirname, extname } from 'node:path';
-import { fileURLToPath } from 'node:url';
+import { join, extname } from 'node:path';
 import { generate } from './gen.mjs';
+import { options, benchPort, appDist as app, launch, newPage } from './bench-page.mjs';
 
-const here = dirname(fileURLToPath(import.meta.url));
-const repo = resolve(here, '..');
-const { chromium } = await import(join(repo, 'app/node_modules/playwright-core/index.mjs'));
-
-const opt = { size: 'large', seed: 1, runs: 3 };
-for (let i = 2; i < process.argv.length; i += 2)
-  opt[process.argv[i].replace(/^--/, '')] = process.argv[i + 1];
+const opt = options({ runs: 3 });
 const text = JSON.stringify(generate(Number(opt.seed), opt.size));
-const port = Number(process.env.BENCH_PORT || 47912);
-const app = resolve(process.env.APP_DIST || join(repo, 'app/dist'));
+const port = benchPort(47912);
 
 const START = `<script>(function(){var x=new XMLHttpRequest();x.open('GET','./bench-doc.json',false);x.send();
 window.__faDeskDoc=x.responseText;window.__faDeskPut=function(t){window.__put=t;};window.__tStart=performance.now();})();</script>`;
@@ -60,12 +53,9 @@ const server = createServer((req, res) => {
 await new Promise((r) => server.listen(port, '127.0.0.1', r));
 
 async function once() {
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
+  const browser = await launch();
   try {
-    const page = await browser.newPage({ viewport: { width: 1440, height: 940 } });
+    const page = await newPage(browser);
     await page.addInitScript(() => {
       const w = window;
       const poll = () => {

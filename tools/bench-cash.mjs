@@ -6,79 +6,12 @@
 //   node tools/bench-cash.mjs [--size large] [--seed 1] [--shot cash.png]
 //
 // Needs build/varnokest-serve (make build) and app/dist (or APP_DIST).
-import { spawn } from "node:child_process";
-import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve, dirname } from "node:path";
-import { fileURLToPath } from "node:url";
-import { generate } from "./gen.mjs";
+import { options, benchDocument, benchPort, withApp, typing } from "./bench-page.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const repo = resolve(here, "..");
-const { chromium } = await import(
-  join(repo, "app/node_modules/playwright-core/index.mjs")
-);
+const opt = options();
+const doc = benchDocument(opt);
 
-const opt = { size: "large", seed: 1 };
-for (let i = 2; i < process.argv.length; i += 2)
-  opt[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
-const doc = generate(Number(opt.seed), opt.size);
-doc.entry = { ...(doc.entry || {}), skip: true, mute: true };
-doc.bk = { ...(doc.bk || {}), last: new Date().toISOString() };
-const port = Number(process.env.BENCH_PORT || 47914);
-const app = resolve(process.env.APP_DIST || join(repo, "app/dist"));
-
-const root = mkdtempSync(join(tmpdir(), "kest-bench-"));
-mkdirSync(join(root, "data"), { recursive: true });
-writeFileSync(join(root, "data", "state.json"), JSON.stringify(doc));
-const server = spawn(
-  join(repo, "build/varnokest-serve"),
-  ["--port", String(port), "--root", root, "--app", app],
-  { stdio: "ignore" },
-);
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: [
-    "--no-sandbox",
-    "--disable-gpu",
-    "--no-first-run",
-    "--disable-background-networking",
-  ],
-});
-
-/** Types each text into the box as one input event; ms from the event to the next painted frame. */
-function typing(page, sel, texts) {
-  return page.evaluate(
-    async ({ sel, texts }) => {
-      const el = document.querySelector(sel);
-      const out = [];
-      for (const t of texts) {
-        el.focus();
-        const t0 = performance.now();
-        el.value = t;
-        el.dispatchEvent(new Event("input", { bubbles: true }));
-        await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-        out.push(performance.now() - t0);
-      }
-      out.sort((a, b) => a - b);
-      return `median ${out[out.length >> 1].toFixed(1)} ms, max ${out[out.length - 1].toFixed(1)} ms (${out.length})`;
-    },
-    { sel, texts },
-  );
-}
-
-try {
-  for (let i = 0; i < 600; i++) {
-    try {
-      if ((await fetch(`http://127.0.0.1:${port}/__kest`)).ok) break;
-    } catch {
-      await new Promise((r) => setTimeout(r, 100));
-    }
-  }
-  const page = await browser.newPage({ viewport: { width: 1440, height: 940 } });
-  await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: "commit", timeout: 60_000 });
-  await page.waitForSelector(".fa-topbar", { timeout: 600_000 });
-  await page.waitForTimeout(3000);
+await withApp(doc, benchPort(47914), async (page) => {
   console.log(
     `${opt.size} document: ${doc.invoices.length} invoices, ${doc.receipts.length} receipts, ${doc.cashbook.length} cash-book rows`,
   );
@@ -116,8 +49,4 @@ try {
     await page.screenshot({ path: opt.shot });
     console.log(`screenshot: ${opt.shot}`);
   }
-} finally {
-  await browser.close();
-  server.kill();
-  rmSync(root, { recursive: true, force: true });
-}
+});

@@ -7,28 +7,15 @@
 //   node tools/bench-payroll.mjs [--size large] [--seed 1] [--shot employees.png]
 //
 // Needs build/varnokest-serve (make build) and app/dist (or APP_DIST).
-import { spawn } from "node:child_process";
-import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve, dirname } from "node:path";
-import { fileURLToPath } from "node:url";
-import { generate } from "./gen.mjs";
+import { join } from "node:path";
+import { repo, options, benchDocument, benchPort, withApp, medianMax } from "./bench-page.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const repo = resolve(here, "..");
-const { chromium } = await import(
-  join(repo, "app/node_modules/playwright-core/index.mjs")
-);
 const { createServer } = await import(
   join(repo, "app/node_modules/vite/dist/node/index.js")
 );
 
-const opt = { size: "large", seed: 1 };
-for (let i = 2; i < process.argv.length; i += 2)
-  opt[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
-const doc = generate(Number(opt.seed), opt.size);
-doc.entry = { ...(doc.entry || {}), skip: true, mute: true };
-doc.bk = { ...(doc.bk || {}), last: new Date().toISOString() };
+const opt = options();
+const doc = benchDocument(opt);
 const att = (doc.attendance || []).length;
 console.log(
   `${opt.size} document: ${(doc.employees || []).length} employees, ${att} attendance records, ${doc.cashbook.length} cash-book rows`,
@@ -56,42 +43,15 @@ try {
     res = salaryAccrual(d, from, last);
     runs.push(performance.now() - t0);
   }
-  runs.sort((a, b) => a - b);
   console.log(
-    `salary accrual ${from} to ${last} (${res.count} employees, ${Math.round(res.total)} EGP): median ${runs[2].toFixed(1)} ms, max ${runs[4].toFixed(1)} ms (budget 100 ms)`,
+    `salary accrual ${from} to ${last} (${res.count} employees, ${Math.round(res.total)} EGP): ${medianMax(runs, { count: false })} (budget 100 ms)`,
   );
 } finally {
   await vite.close();
 }
 
 // ---- the section, in Chromium ----
-const port = Number(process.env.BENCH_PORT || 47931);
-const app = resolve(process.env.APP_DIST || join(repo, "app/dist"));
-const root = mkdtempSync(join(tmpdir(), "kest-bench-"));
-mkdirSync(join(root, "data"), { recursive: true });
-writeFileSync(join(root, "data", "state.json"), JSON.stringify(doc));
-const server = spawn(
-  join(repo, "build/varnokest-serve"),
-  ["--port", String(port), "--root", root, "--app", app],
-  { stdio: "ignore" },
-);
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
-});
-
-try {
-  for (let i = 0; i < 600; i++) {
-    try {
-      if ((await fetch(`http://127.0.0.1:${port}/__kest`)).ok) break;
-    } catch {
-      await new Promise((r) => setTimeout(r, 100));
-    }
-  }
-  const page = await browser.newPage({ viewport: { width: 1440, height: 940 } });
-  await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: "commit", timeout: 60_000 });
-  await page.waitForSelector(".fa-topbar", { timeout: 600_000 });
-  await page.waitForTimeout(3000);
+await withApp(doc, benchPort(47931), async (page) => {
   const frame = "await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));";
   const openSection = () =>
     page.evaluate(`(async () => {
@@ -123,10 +83,9 @@ try {
       ${frame}
       out.push(performance.now() - t0);
     }
-    out.sort((a, b) => a - b);
-    return "median " + out[5].toFixed(1) + " ms, max " + out[9].toFixed(1) + " ms (10)";
+    return out;
   })()`);
-  console.log(`one set-day in the grid, to the next frame: ${setDay} (budget 100 ms)`);
+  console.log(`one set-day in the grid, to the next frame: ${medianMax(setDay)} (budget 100 ms)`);
   const pay = await page.evaluate(`(async () => {
     const out = [];
     for (let i = 0; i < 6; i++) {
@@ -137,16 +96,11 @@ try {
       ${frame}
       out.push(performance.now() - t0);
     }
-    out.sort((a, b) => a - b);
-    return out.length ? "median " + out[out.length >> 1].toFixed(1) + " ms, max " + out[out.length - 1].toFixed(1) + " ms (" + out.length + ")" : "no slip to pay";
+    return out;
   })()`);
-  console.log(`a salary paid or taken back, to the next frame: ${pay} (budget 100 ms)`);
+  console.log(`a salary paid or taken back, to the next frame: ${pay.length ? medianMax(pay) : "no slip to pay"} (budget 100 ms)`);
   if (opt.shot) {
     await page.screenshot({ path: opt.shot, fullPage: false });
     console.log(`screenshot: ${opt.shot}`);
   }
-} finally {
-  await browser.close();
-  server.kill();
-  rmSync(root, { recursive: true, force: true });
-}
+});

@@ -6,15 +6,8 @@
 //   node tools/bench-shell-open.mjs <document.json> [runs]
 //
 // Needs build/varnokest-serve (make build) and app/dist (or APP_DIST).
-import { spawn } from 'node:child_process';
-import { mkdtempSync, mkdirSync, readFileSync, writeFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join, resolve, dirname } from 'node:path';
-import { fileURLToPath } from 'node:url';
-
-const here = dirname(fileURLToPath(import.meta.url));
-const repo = resolve(here, '..');
-const { chromium } = await import(join(repo, 'app/node_modules/playwright-core/index.mjs'));
+import { readFileSync } from 'node:fs';
+import { benchPort, startHost, launch, newPage } from './bench-page.mjs';
 
 const file = process.argv[2];
 const runs = Number(process.argv[3] || 3);
@@ -23,31 +16,16 @@ if (!file) {
   process.exit(2);
 }
 const doc = JSON.parse(readFileSync(file, 'utf8'));
-const port = Number(process.env.BENCH_PORT || 47911);
-const app = resolve(process.env.APP_DIST || join(repo, 'app/dist'));
+const port = benchPort(47911);
 
 /** One run on a fresh data root and browser profile: ms from navigation start to splash and screen. */
 async function once(skip) {
-  const root = mkdtempSync(join(tmpdir(), 'kest-bench-'));
-  mkdirSync(join(root, 'data'), { recursive: true });
   const d = { ...doc, entry: { ...(doc.entry || {}), skip, mute: true } };
-  writeFileSync(join(root, 'data', 'state.json'), JSON.stringify(d));
-  const server = spawn(join(repo, 'build/varnokest-serve'), ['--port', String(port), '--root', root, '--app', app], {
-    stdio: 'ignore',
-  });
-  const browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: ['--no-sandbox', '--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
+  const host = await startHost(d, port);
+  let browser;
   try {
-    for (let i = 0; i < 50; i++) {
-      try {
-        if ((await fetch(`http://127.0.0.1:${port}/__kest`)).ok) break;
-      } catch {
-        await new Promise((r) => setTimeout(r, 100));
-      }
-    }
-    const page = await browser.newPage({ viewport: { width: 1440, height: 940 } });
+    browser = await launch();
+    const page = await newPage(browser);
     // The window's binding, answered by the server's own save handler.
     await page.exposeFunction('kestSave', async (text) => {
       const r = await fetch(`http://127.0.0.1:${port}/__test/save`, { method: 'POST', body: text });
@@ -68,7 +46,7 @@ async function once(skip) {
         if (!w.__tWork && document.querySelector('.fa-topbar')) w.__tWork = performance.now();
       }).observe(document, { childList: true, subtree: true });
     });
-    await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: 'commit', timeout: 60_000 });
+    await page.goto(host.url, { waitUntil: 'commit', timeout: 60_000 });
     await page.waitForSelector('.fa-topbar', { timeout: 60_000 });
     const times = await page.evaluate(() => ({ splash: window.__tSplash ?? null, work: window.__tWork }));
     // One edit and its save (the queue's 1.5 s, the hand-over's 0.6 s): the longest task meanwhile.
@@ -85,9 +63,8 @@ async function once(skip) {
     });
     return times;
   } finally {
-    await browser.close();
-    server.kill();
-    rmSync(root, { recursive: true, force: true });
+    await browser?.close();
+    host.stop();
   }
 }
 

@@ -7,60 +7,14 @@
 //   node tools/bench-stock.mjs [--size large] [--seed 1] [--shot /tmp/stock]
 //
 // Needs build/varnokest-serve (make build) and app/dist (or APP_DIST).
-import { spawn } from "node:child_process";
-import { mkdtempSync, mkdirSync, writeFileSync, rmSync } from "node:fs";
-import { tmpdir } from "node:os";
-import { join, resolve, dirname } from "node:path";
-import { fileURLToPath } from "node:url";
-import { generate } from "./gen.mjs";
+import { options, benchDocument, benchPort, withApp, medianMax } from "./bench-page.mjs";
 
-const here = dirname(fileURLToPath(import.meta.url));
-const repo = resolve(here, "..");
-const { chromium } = await import(
-  join(repo, "app/node_modules/playwright-core/index.mjs")
-);
-
-const opt = { size: "large", seed: 1 };
-for (let i = 2; i < process.argv.length; i += 2)
-  opt[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
-const doc = generate(Number(opt.seed), opt.size);
-doc.entry = { ...(doc.entry || {}), skip: true, mute: true };
-doc.bk = { ...(doc.bk || {}), last: new Date().toISOString() };
+const opt = options();
+const doc = benchDocument(opt);
 const last = doc.invoices.reduce((m, x) => (x.date > m ? x.date : m), "");
 const yearFrom = String(Number(last.slice(0, 4)) - 1) + last.slice(4);
-const port = Number(process.env.BENCH_PORT || 47918);
-const app = resolve(process.env.APP_DIST || join(repo, "app/dist"));
 
-const root = mkdtempSync(join(tmpdir(), "kest-bench-"));
-mkdirSync(join(root, "data"), { recursive: true });
-writeFileSync(join(root, "data", "state.json"), JSON.stringify(doc));
-const server = spawn(
-  join(repo, "build/varnokest-serve"),
-  ["--port", String(port), "--root", root, "--app", app],
-  { stdio: "ignore" },
-);
-const browser = await chromium.launch({
-  executablePath: "/usr/bin/chromium",
-  args: ["--no-sandbox", "--disable-gpu", "--no-first-run", "--disable-background-networking"],
-});
-
-const ms = (list) => {
-  const s = [...list].sort((a, b) => a - b);
-  return `median ${s[s.length >> 1].toFixed(1)} ms, max ${s[s.length - 1].toFixed(1)} ms (${s.length})`;
-};
-
-try {
-  for (let i = 0; i < 600; i++) {
-    try {
-      if ((await fetch(`http://127.0.0.1:${port}/__kest`)).ok) break;
-    } catch {
-      await new Promise((r) => setTimeout(r, 100));
-    }
-  }
-  const page = await browser.newPage({ viewport: { width: 1440, height: 940 } });
-  await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: "commit", timeout: 60_000 });
-  await page.waitForSelector(".fa-topbar", { timeout: 600_000 });
-  await page.waitForTimeout(3000);
+await withApp(doc, benchPort(47918), async (page) => {
   const lines = doc.invoices.reduce((s, x) => s + x.lines.length, 0);
   console.log(
     `${opt.size} document: ${doc.types.length} item types, ${doc.invoices.length} invoices (${lines} lines), ${doc.purchases.length} purchases, ${doc.rets.length} returns`,
@@ -82,7 +36,7 @@ try {
   const first = await openStock();
   const again = [];
   for (let i = 0; i < 5; i++) again.push(await openStock());
-  console.log(`open the stock section: first ${first.toFixed(1)} ms, again ${ms(again)} (budget 100 ms)`);
+  console.log(`open the stock section: first ${first.toFixed(1)} ms, again ${medianMax(again)} (budget 100 ms)`);
   console.log(`rows in the page: ${await page.locator(".sk-row").count()}`);
   const typed = await page.evaluate(async () => {
     const frame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
@@ -99,7 +53,7 @@ try {
     }
     return out;
   });
-  console.log(`one typed count: ${ms(typed)} (budget 100 ms)`);
+  console.log(`one typed count: ${medianMax(typed)} (budget 100 ms)`);
   if (opt.shot) await page.screenshot({ path: opt.shot + "-stock.png" });
   const panel = await page.evaluate(async () => {
     const frame = () => new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
@@ -118,7 +72,7 @@ try {
     }
     return out;
   });
-  console.log(`open an item's movements: ${ms(panel)}`);
+  console.log(`open an item's movements: ${medianMax(panel)}`);
   if (opt.shot) {
     await page.locator(".inv-mv").scrollIntoViewIfNeeded();
     await page.screenshot({ path: opt.shot + "-panel.png" });
@@ -147,14 +101,10 @@ try {
     },
     { from: yearFrom, to: last },
   );
-  console.log(`item report, a period typed (one year of sales): ${ms(report)} (budget 100 ms)`);
+  console.log(`item report, a period typed (one year of sales): ${medianMax(report)} (budget 100 ms)`);
   if (opt.shot) {
     await page.locator(".fa-ir .ir-row").first().click();
     await page.screenshot({ path: opt.shot + "-report.png" });
     console.log(`screenshots: ${opt.shot}-stock.png, -panel.png, -report.png`);
   }
-} finally {
-  await browser.close();
-  server.kill();
-  rmSync(root, { recursive: true, force: true });
-}
+});
