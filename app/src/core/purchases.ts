@@ -3,6 +3,7 @@
 // sheet shows when it was saved without priced lines.
 import { coll, displayCode, type Doc, type Rec } from './doc';
 import type { Line } from './invoice';
+import { listTitle } from './invlist';
 import { num, str } from './read';
 
 export interface PurchaseRow {
@@ -103,11 +104,8 @@ export function purchaseSums(rows: PurchaseRow[]): PurchaseSums {
   return s;
 }
 
-/** The list's heading, with the date bounds when any is given. */
-export function purchaseTitle(from: string, to: string): string {
-  const t = 'الفواتير السابقة';
-  return from || to ? t + ' (' + (from || '...') + ' إلى ' + (to || '...') + ')' : t;
-}
+/** The list's heading, with the date bounds when any is given: the invoice list's own heading. */
+export const purchaseTitle = listTitle;
 
 /** The name a purchase is shared under: "فاتورة-شراء-" + its number, or its record id without one. */
 export function purchaseFileName(rec: Rec): string {
