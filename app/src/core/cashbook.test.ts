@@ -378,6 +378,26 @@ describe('editing a cash-book row', () => {
     expect(ownBalance(out, 'suppliers', 2)).toBe(1000);
   });
 
+  it('a row of a deleted customer keeps its id and stored name; a customer still there takes no name', () => {
+    const old: Rec = {
+      id: 5,
+      date: '2026-03-01',
+      kind: 'in',
+      amount: 80,
+      custId: 9,
+      from: 'حسن',
+      who: 'منى',
+    };
+    const edit = (customers: Rec[]) =>
+      saveCash(form({ kind: 'in', cust: 9, from: 'حسن', amount: '90' }), true, 5)!({
+        ...emptyDoc(),
+        customers,
+        cashbook: [old],
+      }).cashbook[0];
+    expect(edit([])).toMatchObject({ custId: 9, from: 'حسن', amount: 90 });
+    expect(edit([{ id: 9, name: 'حسن' }])).not.toHaveProperty('from');
+  });
+
   it('editedRow never takes the id from the form', () =>
     expect(editedRow({ id: 3 }, { id: 9, kind: 'in' }).id).toBe(3));
 

@@ -505,12 +505,10 @@ export interface CashForm {
   emp: number | '';
 }
 
-/** Active employees (without `off`), for the employee select. */
-export function activeEmployees(doc: Doc): Rec[] {
-  return coll(doc, 'employees').filter((e) => e && typeof e.id === 'number' && !e.off);
-}
-
-/** Whether the form shows the employee select: an advance or salary, and some active employee. */
+/**
+ * Whether the form shows the employee select: an advance or salary, and someone to choose (an
+ * active employee, or the one the edited row names).
+ */
 export function showsEmployee(f: CashForm, hasEmployees: boolean): boolean {
   return f.kind === 'out' && (f.cat === CAT_ADVANCE || f.cat === CAT_SALARY) && hasEmployees;
 }
@@ -586,7 +584,12 @@ export function saveCash(f: CashForm, hasEmployees: boolean, editId?: number): E
     const i = list.findIndex((r) => r && r.id === editId);
     if (i < 0) return doc;
     const cashbook = list.slice();
-    cashbook[i] = editedRow(list[i], fields);
+    // a row of a customer who was deleted keeps the name it stores, the only name the list has for it
+    const lost =
+      typeof f.cust === 'number' &&
+      f.from.trim() !== '' &&
+      !coll(doc, 'customers').some((c) => c && c.id === f.cust);
+    cashbook[i] = editedRow(list[i], lost ? { ...fields, from: f.from.trim() } : fields);
     return { ...doc, cashbook };
   };
 }

@@ -2,7 +2,6 @@
 // box, new or opened on a cash-book row to edit it. The rules of saving live in core/cashbook.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import {
-  activeEmployees,
   CAT_SUPPLIER,
   CATS,
   formAmount,
@@ -34,19 +33,28 @@ export interface CashEntryProps {
 /**
  * The parties a select offers: those in use (`gone` tells the others: archived, or an employee who
  * left), and the one the edited row names even when it is no longer in use, so that the row shows
- * its own party rather than none chosen.
+ * its own party rather than none chosen. A party the row names that is no longer in the document at
+ * all is offered as `lost` (the name the row itself stores, else a mark that it was deleted), so that
+ * saving keeps the row's party instead of a choice the user never sees.
  */
-function offered(list: Rec[], gone: (r: Rec) => boolean, rowId: number | '' | 'other'): Rec[] {
-  return list.filter((p) => p && typeof p.id === 'number' && (p.id === rowId || !gone(p)));
+function offered(list: Rec[], gone: (r: Rec) => boolean, rowId: number | '' | 'other', lost: string): Rec[] {
+  const out = list.filter((p) => p && typeof p.id === 'number' && (p.id === rowId || !gone(p)));
+  if (typeof rowId === 'number' && !out.some((p) => p.id === rowId))
+    out.push({ id: rowId, name: lost, lost: true });
+  return out;
 }
+
+const lostName = (stored: string) => (stored.trim() ? stored.trim() + ' ' : '') + CT.deleted;
 
 export function CashEntry({ doc, up, kind, row, today, close }: CashEntryProps) {
   const whos = whosOf(doc);
   const [initial] = useState<CashForm>(() => formOf(kind, whos, today, row));
   const [f, setF] = useState<CashForm>(initial);
   const set = (patch: Partial<CashForm>) => setF({ ...f, ...patch });
-  const hasEmps = activeEmployees(doc).length > 0;
-  const emps = offered(coll(doc, 'employees'), (e) => !!e.off, row ? initial.emp : '');
+  const emps = offered(coll(doc, 'employees'), (e) => !!e.off, row ? initial.emp : '', CT.deleted);
+  // the employee select shows while there is someone to choose: an active employee, or the one the
+  // edited row names (an advance of someone who left keeps him when nobody else is active)
+  const hasEmps = emps.length > 0;
   const nameBox = useRef<HTMLInputElement>(null);
   // choosing "other" brings the name box, and the typing goes there
   const [focusName, setFocusName] = useState(false);
@@ -63,8 +71,8 @@ export function CashEntry({ doc, up, kind, row, today, close }: CashEntryProps) 
   };
   const num = (v: string) => (v === '' ? null : Number(v));
   const arch = (p: Rec) => !!p.arch;
-  const customers = offered(coll(doc, 'customers'), arch, row ? initial.cust : '');
-  const suppliers = offered(coll(doc, 'suppliers'), arch, row ? initial.supp : '');
+  const customers = offered(coll(doc, 'customers'), arch, row ? initial.cust : '', lostName(initial.from));
+  const suppliers = offered(coll(doc, 'suppliers'), arch, row ? initial.supp : '', CT.deleted);
   return (
     <div class={'fa-card fa-cform fa-cform-' + kind} onKeyDown={nextOnEnter}>
       <h3>{(row ? CT.editing : '') + (kind === 'in' ? CT.headIn : CT.headOut)}</h3>
@@ -95,7 +103,7 @@ export function CashEntry({ doc, up, kind, row, today, close }: CashEntryProps) 
                 <option value="">{CT.pickCustomer}</option>
                 {customers.map((c) => (
                   <option key={c.id} value={String(c.id)}>
-                    {partyCode(doc, 'customers', c.id) + ' · ' + str(c.name)}
+                    {c.lost ? str(c.name) : partyCode(doc, 'customers', c.id) + ' · ' + str(c.name)}
                   </option>
                 ))}
                 <option value="other">{CT.other}</option>

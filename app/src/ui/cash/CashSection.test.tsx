@@ -116,6 +116,46 @@ describe('cash screen', () => {
     expect(r.texts('.fa-c-cust option')).toEqual(['اختر العميل...', '4 · حسن', 'أخرى']);
   });
 
+  it('a row naming a party no longer in the document shows it chosen and keeps it on save', () => {
+    const r = mount({
+      ...base,
+      // the only employee is paused: a new advance has nobody to choose
+      employees: [{ id: 7, name: 'رضا', off: true }],
+      cashbook: [
+        { id: 10, kind: 'in', amount: 50, date: '2026-01-02', custId: 99, from: 'عادل', who: 'منى' },
+        { id: 11, kind: 'out', amount: 70, date: '2026-01-03', cat: 'سلف', empId: 7, who: 'منى' },
+        { id: 12, kind: 'out', amount: 30, date: '2026-01-04', cat: 'سلف', empId: 98, who: 'منى' },
+      ],
+    });
+    const chosen = (sel: string) => {
+      const s = r.$(sel) as HTMLSelectElement;
+      return s.options[s.selectedIndex].textContent;
+    };
+    const edit = (id: number) =>
+      r.click(
+        r
+          .$$('.fa-cmove')
+          .find((m) => m.dataset.key === 'c' + id)!
+          .querySelector('.fa-cmove-edit'),
+      );
+    edit(10);
+    expect(chosen('.fa-c-cust')).toBe('عادل (محذوف)');
+    r.type(r.$('.fa-c-amount'), '60');
+    r.click(r.$('.fa-c-save'));
+    expect(r.doc().cashbook[0]).toMatchObject({ custId: 99, from: 'عادل', amount: 60 });
+    edit(11);
+    expect(chosen('.fa-c-emp')).toBe('رضا');
+    r.click(r.$('.fa-c-save'));
+    expect(r.doc().cashbook[1].empId).toBe(7);
+    edit(12);
+    expect(chosen('.fa-c-emp')).toBe('(محذوف)');
+    r.click(r.$('.fa-c-save'));
+    expect(r.doc().cashbook[2].empId).toBe(98);
+    r.click(r.$('.fa-c-addout'));
+    r.pick(r.$('.fa-c-cat'), 'سلف');
+    expect(r.$('.fa-c-emp')).toBeNull();
+  });
+
   it('filters show their figures; the page holds at most one page of rows', () => {
     const cashbook = Array.from({ length: PAGE + 5 }, (_, i) => ({
       id: i + 1,

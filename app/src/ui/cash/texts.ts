@@ -43,6 +43,8 @@ export const CT = {
   pickSupplier: 'اختر المورد...',
   employee: 'العامل',
   pickEmployee: 'اختر العامل...',
+  /** a party the edited row names that is no longer in the document */
+  deleted: '(محذوف)',
   note: 'ملاحظة (اختياري)',
   save: 'حفظ',
   saveEdit: 'حفظ التعديل',
