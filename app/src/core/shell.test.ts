@@ -180,26 +180,27 @@ describe('correction notices', () => {
 });
 
 describe('load-time corrections', () => {
-  const tag: LoadJob = (d, today) => (d.tagged ? d : { ...d, tagged: today });
+  const tag: LoadJob = (d, c) => (d.tagged ? d : { ...d, tagged: c.today });
+  const at = { today: '2027-03-10', now: 'now', discounts: true };
   const noop: LoadJob = (d) => d;
   const boom: LoadJob = () => {
     throw new Error('bad record');
   };
   it('queues nothing when no job changes the document', () => {
-    expect(loadCorrections(doc(), '2027-03-10', 'now', [noop, noop])).toBeNull();
-    expect(loadCorrections(doc(), '2027-03-10', 'now', [])).toBeNull();
+    expect(loadCorrections(doc(), at, [noop, noop])).toBeNull();
+    expect(loadCorrections(doc(), at, [])).toBeNull();
   });
   it('gives one edit that runs every job in order on the document it is applied to', () => {
     const seen: string[] = [];
     const a: LoadJob = (d) => (seen.push('a'), { ...d, a: 1 });
     const b: LoadJob = (d) => (seen.push('b:' + d.a), d);
-    const e = loadCorrections(doc(), '2027-03-10', 'now', [a, b]);
+    const e = loadCorrections(doc(), at, [a, b]);
     expect(seen).toEqual(['a', 'b:1']);
     expect(e!(doc({ x: 2 }))).toMatchObject({ a: 1, x: 2 });
-    expect(loadCorrections(e!(doc()), '2027-03-10', 'now', [tag])).not.toBeNull();
+    expect(loadCorrections(e!(doc()), at, [tag])).not.toBeNull();
   });
   it('a throwing job leaves the document unchanged', () => {
-    expect(loadCorrections(doc(), '2027-03-10', 'now', [tag, boom])).toBeNull();
+    expect(loadCorrections(doc(), at, [tag, boom])).toBeNull();
   });
 });
 

@@ -1,6 +1,7 @@
 // Rules of the main screen's frame: which tabs a user sees, when a backup is due, the correction
 // notices, the load-time corrections, the permission flags and the size class. Pure: the current
 // moment is always an argument.
+import { discountJob } from './discounts';
 import { coll, type Doc, type Edit, type Rec } from './doc';
 import { fmtMoney } from './money';
 import { num, str } from './read';
@@ -207,14 +208,22 @@ export const seeMdisc: Edit = (doc) => {
 
 // ---- Load-time corrections ----
 
+/** What a load-time correction is told: the local date YYYY-MM-DD, the moment (ISO), the user's rights. */
+export interface LoadContext {
+  today: string;
+  now: string;
+  /** the user may change discounts (the owner, or a user with `udis`) */
+  discounts: boolean;
+}
+
 /**
  * A correction run whenever the shown document changes: returns the document unchanged (the same
- * object) when there is nothing to do. `today` is the local date YYYY-MM-DD, `now` the moment (ISO).
+ * object) when there is nothing to do.
  */
-export type LoadJob = (doc: Doc, today: string, now: string) => Doc;
+export type LoadJob = (doc: Doc, ctx: LoadContext) => Doc;
 
 /** The load-time corrections, in the order they run. */
-export const LOAD_JOBS: readonly LoadJob[] = [];
+export const LOAD_JOBS: readonly LoadJob[] = [(doc, c) => discountJob(doc, c.today, c.now, c.discounts)];
 
 /**
  * The one edit that performs every load-time correction, or null when none of them changes the
@@ -223,13 +232,12 @@ export const LOAD_JOBS: readonly LoadJob[] = [];
  */
 export function loadCorrections(
   doc: Doc,
-  today: string,
-  now: string,
+  ctx: LoadContext,
   jobs: readonly LoadJob[] = LOAD_JOBS,
 ): Edit | null {
   const run: Edit = (d) => {
     try {
-      return jobs.reduce((acc, job) => job(acc, today, now), d);
+      return jobs.reduce((acc, job) => job(acc, ctx), d);
     } catch {
       return d;
     }

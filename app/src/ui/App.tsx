@@ -4,10 +4,12 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { localDay } from '../core/dates';
 import { pictureAddress } from '../core/doc';
-import { loadCorrections, pageTitle, seesCorrections } from '../core/shell';
+import { checkEdit } from '../core/guard';
+import { loadCorrections, pageTitle, permFlags, seesCorrections } from '../core/shell';
 import { up } from '../data/store';
 import { LoginForm } from './shell/LoginForm';
 import { LoginHead } from './shell/LoginHead';
+import { measured } from './shell/measure';
 import { publishPageOutputs } from './shell/perms';
 import { useSession } from './shell/useSession';
 import { Splash } from './shell/Splash';
@@ -41,8 +43,16 @@ export function App() {
   useEffect(() => {
     if (s.status !== 'ready' || s.switching || !s.doc || !seesCorrections(s.role)) return;
     const now = new Date();
-    const edit = loadCorrections(s.doc, localDay(now), now.toISOString());
-    if (edit) up(edit, true);
+    const ctx = {
+      today: localDay(now),
+      now: now.toISOString(),
+      discounts: permFlags(s.role, s.user, s.doc).discounts,
+    };
+    const doc = s.doc;
+    const edit = measured('fa-corrections', () => loadCorrections(doc, ctx));
+    // A correction the change guard would refuse for this user is left for the owner: queued, it
+    // would only bring the refusal message back on every change.
+    if (edit && !(s.role !== 'owner' && checkEdit(s.role, s.user, s.doc, edit(s.doc)))) up(edit, true);
   }, [s.doc, s.status, s.switching, s.role]);
 
   if (s.status !== 'ready' || !s.doc) {
