@@ -4,6 +4,7 @@
 //   core/    pure rules: imports core/ only, and no package
 //   data/    the backend: imports core/ and data/
 //   print/   the print routine (page code shared by boot/ and ui/): imports core/ and print/
+//   files/   spreadsheet files (zip, XML, CSV; page code that draws no screen): imports core/ and files/
 //   boot/    classic scripts run before the application: never imports ui/
 //   ui/      the screens: never imports boot/
 //
@@ -22,7 +23,7 @@ import { fileURLToPath, pathToFileURL } from 'node:url';
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
 const ts = createRequire(join(root, 'app', 'package.json'))('typescript');
 
-const LAYERS = ['core', 'data', 'print', 'boot', 'ui'];
+const LAYERS = ['core', 'data', 'print', 'files', 'boot', 'ui'];
 /** For each layer, the layers it may import; `packages` says whether it may import a package. */
 const RULES = {
   core: {
@@ -40,13 +41,18 @@ const RULES = {
     packages: true,
     says: 'print imports only core and print',
   },
+  files: {
+    may: ['core', 'files'],
+    packages: true,
+    says: 'files imports only core and files',
+  },
   boot: {
     may: ['core', 'data', 'print', 'boot'],
     packages: true,
     says: 'boot never imports ui',
   },
   ui: {
-    may: ['core', 'data', 'print', 'ui'],
+    may: ['core', 'data', 'print', 'files', 'ui'],
     packages: true,
     says: 'ui never imports boot',
   },

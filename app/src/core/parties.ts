@@ -71,7 +71,8 @@ export function codeBoxPick(
 
 // ---- movements ----
 
-function movingIds(doc: Doc, kind: PartyKind): (id: number) => boolean {
+/** Whether any money or goods record refers to a party id: the collections walked once for many ids. */
+export function partyInUse(doc: Doc, kind: PartyKind): (id: number) => boolean {
   if (kind === 'customers') {
     const inv = groupBy(coll(doc, 'invoices'), 'custId');
     const cb = groupBy(coll(doc, 'cashbook'), 'custId');
@@ -93,7 +94,7 @@ function movingIds(doc: Doc, kind: PartyKind): (id: number) => boolean {
 
 /** Whether any money or goods record refers to the party; such a party is archived, never deleted. */
 export function hasMovements(doc: Doc, kind: PartyKind, id: number): boolean {
-  return movingIds(doc, kind)(id);
+  return partyInUse(doc, kind)(id);
 }
 
 // ---- the registry list ----
