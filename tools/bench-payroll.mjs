@@ -53,23 +53,38 @@ try {
 // ---- the section, in Chromium ----
 await withApp(doc, benchPort(47931), async (page) => {
   const frame = "await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));";
+  // the section paints its top first (the register's first cards and the first slips) and draws the
+  // other cards, slips and sheet rows in the tasks that follow: the figures are the first painted
+  // frame with a slip, the moment the last of them was drawn, and the longest task in between
   const openSection = () =>
     page.evaluate(`(async () => {
       const press = (label) =>
         [...document.querySelectorAll(".fa-tabrow .fa-tabs button")].find((b) => b.textContent === label).click();
       press("العملاء");
       ${frame}
+      let longest = 0;
+      const watch = new PerformanceObserver((l) => l.getEntries().forEach((e) => (longest = Math.max(longest, e.duration))));
+      watch.observe({ type: "longtask" });
       const t0 = performance.now();
       press("العاملين");
       while (!document.querySelector(".fa-hr-slip")) await new Promise((r) => setTimeout(r, 0));
       ${frame}
-      return performance.now() - t0;
+      const shown = performance.now() - t0;
+      const count = () => document.querySelectorAll(".fa-hr-card, .fa-hr-slip, .fa-hr-table tbody tr").length;
+      let n = count(), all = shown, still = 0;
+      while (still < 5) {
+        ${frame}
+        const m = count();
+        if (m !== n) (n = m), (all = performance.now() - t0), (still = 0);
+        else still++;
+      }
+      watch.disconnect();
+      return { shown, all, longest };
     })()`);
+  const line = (o) => `${o.shown.toFixed(1)} ms (all drawn ${o.all.toFixed(1)} ms, longest task ${o.longest ? o.longest.toFixed(0) + " ms" : "under 50 ms"})`;
   const first = await openSection();
   const again = await openSection();
-  console.log(
-    `open the employees section: first ${first.toFixed(1)} ms, again ${again.toFixed(1)} ms (budget 100 ms)`,
-  );
+  console.log(`open the employees section: first ${line(first)}, again ${line(again)} (budget 100 ms)`);
   await page.locator(".fa-hr-attbtn").click();
   await page.waitForSelector(".fa-hr-grid");
   // set-day: mark a day absent and press reset, in turns, each to the next painted frame

@@ -159,3 +159,30 @@ describe('attendance and the slip', () => {
     expect(r.$('.fa-hr-netv')!.textContent).toBe('9,300 ج.م');
   });
 });
+
+describe('a long staff', () => {
+  it('draws the top first and every card, slip and sheet row soon after; totals count everyone at once', async () => {
+    const employees = Array.from({ length: 30 }, (_, i) => ({
+      id: i + 1,
+      name: 'عامل ' + (i + 1),
+      salary: 3000,
+    }));
+    const r = mount({ employees });
+    const counts = () => [
+      r.$$('.fa-hr-card').length,
+      r.$$('.fa-hr-slip').length,
+      r.$$('.fa-hr-table tbody tr').length,
+    ];
+    expect(counts()).toEqual([24, 8, 0]);
+    expect(r.$('.fa-hr-count')!.textContent).toBe('30');
+    expect(r.$('.fa-hr-allnet')!.textContent).toBe('إجمالي صافي المرتبات 90,000 ج.م');
+    for (let i = 0; i < 10 && counts().join() !== '30,30,30'; i++)
+      await act(() => new Promise((done) => setTimeout(done, 0)));
+    expect(counts()).toEqual([30, 30, 30]);
+    // once whole, an added employee shows with the edit that adds him
+    r.type(r.$('.fa-hr-name'), 'جديد');
+    r.type(r.$('.fa-hr-salary'), '2000');
+    r.click(r.$('.fa-hr-addbtn'));
+    expect(counts()).toEqual([31, 31, 31]);
+  });
+});

@@ -1,7 +1,8 @@
 // The employees section: the register, the pay period with attendance, and the payroll. The pay
 // period, the open block and the attendance choices are screen state: on entry the period is the
 // current month. The attendance index and the slips are made once per document change.
-import { useMemo, useRef, useState } from 'preact/hooks';
+import { useMemo, useState } from 'preact/hooks';
+import type { Doc } from '../../core/doc';
 import { localDay } from '../../core/dates';
 import { earliestMonth, monthTabs, payroll, sameSlip, type Slip } from '../../core/payroll';
 import {
@@ -14,6 +15,7 @@ import {
   periodStaff,
   resolvePeriod,
   type PeriodKind,
+  type Period,
   type PeriodState,
 } from '../../core/staff';
 import type { SectionProps } from '../sections';
@@ -24,6 +26,38 @@ import { ET } from './texts';
 import './employees.css';
 
 type Block = 'period' | 'att' | null;
+
+/** What the slips read of the document. */
+const PAY_DEPS = ['employees', 'attendance', 'cashbook', 'advances', 'advplan', 'advded'];
+// The slips of the last period shown, kept while what they read is unchanged (opening the section
+// again computes nothing), and by employee: a slip that shows the same as before stays the same
+// object, so that only the slips an edit changed are drawn again.
+let lastPay: { deps: unknown[]; period: string; slips: Slip[] } | null = null;
+let slipById = new Map<number, Slip>();
+
+// The employees with money history (the register offers them no delete), kept while the lists it
+// reads are unchanged: a pass over ~15,000 cash-book rows is not made at each opening.
+let lastKept: { deps: unknown[]; ids: Set<number> } | null = null;
+
+function keptOf(doc: Doc): Set<number> {
+  const deps = [doc.cashbook, doc.advplan, doc.advded, doc.advances];
+  if (!lastKept || !lastKept.deps.every((d, i) => d === deps[i])) lastKept = { deps, ids: historyIds(doc) };
+  return lastKept.ids;
+}
+
+function slipsOf(doc: Doc, p: Period): Slip[] {
+  const deps = PAY_DEPS.map((k) => doc[k]);
+  const period = p.kind + p.from + p.to;
+  if (lastPay && lastPay.period === period && lastPay.deps.every((d, i) => d === deps[i]))
+    return lastPay.slips;
+  const slips = payroll(doc, p).map((s) => {
+    const old = slipById.get(s.emp.id);
+    return old && sameSlip(old, s) ? old : s;
+  });
+  slipById = new Map(slips.map((s) => [s.emp.id, s]));
+  lastPay = { deps, period, slips };
+  return slips;
+}
 
 function PeriodPicker(props: {
   s: PeriodState;
@@ -121,19 +155,10 @@ export function EmployeesSection({ doc, up }: SectionProps) {
   const [block, setBlock] = useState<Block>(null);
   const p = useMemo(() => resolvePeriod(ps, today), [ps, today]);
   const staff = employees(doc);
-  const kept = useMemo(() => historyIds(doc), [doc.cashbook, doc.advplan, doc.advded, doc.advances]);
+  const kept = keptOf(doc);
   const idx = attIndex(doc);
   const listed = useMemo(() => periodStaff(doc, p.from, p.to), [doc.employees, p]);
-  // a slip that shows the same as before stays the same object, so only changed slips redraw
-  const prev = useRef(new Map<number, Slip>());
-  const slips = useMemo(() => {
-    const out = payroll(doc, p).map((s) => {
-      const old = prev.current.get(s.emp.id);
-      return old && sameSlip(old, s) ? old : s;
-    });
-    prev.current = new Map(out.map((s) => [s.emp.id, s]));
-    return out;
-  }, [doc, p]);
+  const slips = slipsOf(doc, p);
   const earliest = useMemo(() => earliestMonth(doc, current), [doc.employees, current]);
   const tabs = useMemo(() => monthTabs(current, earliest), [current, earliest]);
   const anchorMonth = ps.kind === 'custom' ? p.from.slice(0, 7) : (ps.anchor || today).slice(0, 7);

@@ -23,6 +23,7 @@ import { readNumber, str } from '../../core/read';
 import { hm, monthName, monthTab, periodLabel, type Period } from '../../core/staff';
 import { ConfirmButton } from '../common/ConfirmButton';
 import { PrintButton } from '../print';
+import { useDrawn } from './drawn';
 import { ET } from './texts';
 
 const money = (v: number) => <bdi class="fa-money">{fmtNum(v)}</bdi>;
@@ -292,6 +293,10 @@ const SheetRow = memo(function SheetRow({ s, withAbs }: { s: Slip; withAbs: bool
   );
 });
 
+/** The sheet's height on screen apart from its rows, and a row's: its size while not laid out. */
+const SHEET_TOP = 180;
+const SHEET_ROW = 29;
+
 /** The printable payroll sheet. */
 function Sheet(props: {
   doc: Doc;
@@ -302,12 +307,17 @@ function Sheet(props: {
   total: number;
 }) {
   const ref = useRef<HTMLDivElement>(null);
+  // the sheet lies below the slips: its rows come after them, a dozen a task
+  const drawn = useDrawn(props.slips.length, 0, 12);
   const brand =
     props.doc.brand && typeof props.doc.brand === 'object'
       ? (props.doc.brand as Record<string, unknown>)
       : {};
   return (
-    <div class="fa-card fa-hr-sheetcard">
+    <div
+      class="fa-card fa-hr-sheetcard"
+      style={{ containIntrinsicHeight: `auto ${SHEET_TOP + SHEET_ROW * props.slips.length}px` }}
+    >
       <div class="fa-stcap fa-stx hr-sheet" ref={ref}>
         <div class="fa-hr-brand">{str(brand.name)}</div>
         <div class="fa-hr-sheettitle">{ET.sheetOf + props.label}</div>
@@ -328,7 +338,7 @@ function Sheet(props: {
             </tr>
           </thead>
           <tbody>
-            {props.slips.map((s) => (
+            {props.slips.slice(0, drawn).map((s) => (
               <SheetRow key={s.emp.id} s={s} withAbs={props.withAbs} />
             ))}
           </tbody>
@@ -377,6 +387,8 @@ export function Payroll(props: {
     net += slipNet(s, withAbs);
   }
   const cur = p.kind === 'month' ? p.from.slice(0, 7) : '';
+  // the slips of a screen at once, the others a few a task; the totals above count every slip
+  const drawn = useDrawn(slips.length, 8, 8);
   return (
     <section class="fa-hr-pay">
       <h3>{ET.payHead}</h3>
@@ -453,7 +465,7 @@ export function Payroll(props: {
               {ET.absenceBox}
             </label>
             <div class="fa-hr-slips">
-              {slips.map((s) => (
+              {slips.slice(0, drawn).map((s) => (
                 <PaySlip
                   key={s.emp.id}
                   s={s}

@@ -19,6 +19,7 @@ import {
 } from '../../core/staff';
 import { num } from '../../core/read';
 import { ConfirmButton } from '../common/ConfirmButton';
+import { useDrawn } from './drawn';
 import { ET } from './texts';
 
 const EMPTY: EmployeeForm = { name: '', title: '', salary: '', hired: '' };
@@ -236,6 +237,8 @@ export function Register(props: { staff: Rec[]; kept: Set<number>; up: (e: Edit)
   const [list, setList] = useState(false);
   const active = useMemo(() => staff.filter((e) => isActive(e, today)), [staff, today]);
   const total = active.reduce((s, e) => s + num(e.salary), 0);
+  // about the cards of a screen at once, the others in the next tasks
+  const drawn = useDrawn(staff.length, 24, 24);
   return (
     <section class="fa-hr-reg">
       <h3>{ET.regHead}</h3>
@@ -266,7 +269,7 @@ export function Register(props: { staff: Rec[]; kept: Set<number>; up: (e: Edit)
         <div class="fa-dim fa-hr-empty">{ET.empty}</div>
       ) : (
         <div class="fa-hr-cards">
-          {staff.map((e) => (
+          {staff.slice(0, drawn).map((e) => (
             <EmployeeCard key={e.id} e={e} up={up} today={today} kept={props.kept.has(e.id)} />
           ))}
         </div>
