@@ -7,6 +7,12 @@ import { DesignPanel, TabLogosPanel } from '../sheets/DesignPanel';
 import { WhosPanel } from '../customers/WhosPanel';
 import { ProfitSwitch } from '../income';
 import { DashSwitches } from '../dash';
+import { lazySection } from '../lazy';
+
+/** The spreadsheet import: a chunk of its own, loaded when its sub-tab first opens. */
+const ImportPanel = lazySection<SectionProps>(() =>
+  import('../import/ImportPanel').then((m) => m.ImportPanel),
+);
 
 export type SettingsTab = 'general' | 'ticker' | 'backup' | 'users' | 'import' | 'entry' | 'invoice' | 'dash';
 
@@ -29,4 +35,5 @@ export const SETTINGS_PANELS: SettingsPanel[] = [
   { tab: 'invoice', col: 1, Panel: TabLogosPanel },
   { tab: 'invoice', col: 1, Panel: ProfitSwitch },
   { tab: 'dash', col: 0, Panel: DashSwitches },
+  { tab: 'import', col: 0, Panel: ImportPanel },
 ];
