@@ -7,9 +7,11 @@
 # Raised by 5 kB (5 kB gzip) for the invoice editor's refusals of figures it cannot take, with their
 # reasons, and the number box's (3.0 kB, 1.2 kB gzip).
 # Raised by 5 kB for the return screens' party search box (under 1 kB).
+# Raised by 5 kB for delivery notes and customer prices (about 4 kB in the main script: the line
+# rules and the editor's share; the delivery-note editor and the price sheet load as their own chunk).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=280000      # bytes
+BUDGET=285000      # bytes
 BUDGET_GZIP=92000  # bytes, gzip -9
 
 shopt -s nullglob

@@ -37,6 +37,10 @@ export interface LineForm {
   m: number;
   /** kilogram flag carried from a stored line */
   k?: boolean;
+  /** delivery notes: the item type chosen from the list */
+  tid?: number;
+  /** delivery notes: the price follows the customer's price (nothing typed into the box) */
+  follow?: boolean;
 }
 
 /** Payment details as the picker holds them (empty = not chosen; pm '' = cash). */
@@ -62,6 +66,8 @@ export interface EditorForm {
   down: string;
   note: string;
   pay: PayForm;
+  /** "zilaf" for a delivery note (core/delivery); absent for the invoice editor's own records */
+  tpl?: string;
 }
 
 /** A line as stored in a record. */

@@ -43,6 +43,9 @@ function lastNumbers(invoices: Rec[]): Map<string, number> {
   return m;
 }
 
+/** Delivery notes are numbered like the invoices of their tab, counting from 0 instead of 2000. */
+export const NOTE_BASE = 0;
+
 /**
  * The number the next sales invoice of a series takes: the tab's start number (`invSt`, "n" for the
  * normal tab) when set and not below the series' last number + 1; otherwise the larger of `base` and

@@ -2,7 +2,7 @@
 // the party's phone, item types for unknown names, and deleting an invoice or a quote.
 import type { Doc, Edit, Rec } from './doc';
 import { coll, nextCustomerCode, takeId } from './doc';
-import { invoiceTotals } from './invoice';
+import { invoiceTotals, ZILAF } from './invoice';
 import { roundTo } from './money';
 import {
   formFaults,
@@ -14,7 +14,7 @@ import {
   type LineRec,
 } from './editor';
 import { normDigits, num } from './read';
-import { invoiceNo, prevBalance, quoteNo } from './editorAccount';
+import { invoiceNo, NOTE_BASE, prevBalance, quoteNo } from './editorAccount';
 import { addMissingTypes, typesOf } from './items';
 import { payFields } from './payment';
 
@@ -57,9 +57,11 @@ export function assemble(doc: Doc, form: EditorForm, today: string): { rec: Rec 
     ? typeof orig.tpl === 'string'
       ? orig.tpl
       : undefined
-    : brandTemplate(doc) === 'dovani'
-      ? 'dovani'
-      : undefined;
+    : form.tpl === ZILAF
+      ? ZILAF
+      : brandTemplate(doc) === 'dovani'
+        ? 'dovani'
+        : undefined;
   const lines = keptLines(form, types, tpl);
   const disc = num(form.disc);
   const transport = num(form.transport);
@@ -100,7 +102,11 @@ export function assemble(doc: Doc, form: EditorForm, today: string): { rec: Rec 
   }
 
   const quote = form.mode === 'quote';
-  const no = orig ? orig.no : quote ? quoteNo(doc) : invoiceNo(doc, form.ser);
+  const no = orig
+    ? orig.no
+    : quote
+      ? quoteNo(doc)
+      : invoiceNo(doc, form.ser, tpl === ZILAF ? NOTE_BASE : undefined);
   const ser = orig ? orig.ser : form.ser || undefined;
   const rec: Rec = {
     id,

@@ -75,8 +75,12 @@ export function lineAmount(line: Line): number {
 
 /** Line amount of a delivery-note ("zilaf") invoice: per kilogram, or price × width in metres, × count. */
 export function zilafAmount(line: Line): number {
-  const piece = line.k ? n(line.price) : (n(line.price) * n(line.w)) / 100;
-  return piece * n(line.qty);
+  return zilafPiece(line) * n(line.qty);
+}
+
+/** Price of one piece of a delivery-note line: the kilogram price, or price × width in metres. */
+export function zilafPiece(line: Line): number {
+  return line.k ? n(line.price) : (n(line.price) * n(line.w)) / 100;
 }
 
 export function isZilaf(inv: Rec): boolean {

@@ -10,6 +10,7 @@ import {
   lineAmount,
   unitPrice,
   zilafAmount,
+  zilafPiece,
   paidOn,
   receiptSums,
   type Line,
@@ -268,7 +269,7 @@ export function hdSheet(doc: Doc, rec: Rec): HdSheet {
     l: l.k ? '' : str(num(l.l)),
     dens: str(l.dens),
     price: money(num(l.price)),
-    piece: money(l.k ? num(l.price) : (num(l.price) * num(l.w)) / 100),
+    piece: money(zilafPiece(l)),
     amount: money(roundPound(zilafAmount(l))),
   }));
   return {

@@ -37,6 +37,7 @@ import { NumBox } from '../common/NumBox';
 import { PayPicker } from '../common/PayPicker';
 import type { SectionProps } from '../sections';
 import { Day, Num } from './bits';
+import { PriceSheet } from '../invoice/lazyNote';
 import { PT } from './texts';
 import { TierSelect } from './TierSelect';
 
@@ -524,10 +525,11 @@ export function PartyCard({
   // panes stay mounted while hidden, so what was typed in them survives switching tabs
   const show = (k: PaneKey) => ({ style: pane === k ? undefined : 'display:none' });
   if (kind === 'customers' && factoryTemplate(props.doc) === 'zilaf')
-    // delivery-note factories: the details pane alone, no tabs
+    // delivery-note factories: the customer's price sheet and the details pane, no tabs
     return (
       <div class="fa-pcard">
         {!party.arch && <LinkBox kind={kind} party={party} doc={props.doc} up={props.up} />}
+        <PriceSheet party={party} props={props} />
         <DetailsPane kind={kind} party={party} props={props} />
         <CustomerInvoices kind={kind} party={party} props={props} />
       </div>

@@ -11,6 +11,8 @@ import { partyOf } from '../../core/sheet';
 import { localDay } from '../../core/dates';
 import { ConfirmButton } from '../common/ConfirmButton';
 import { PayPicker } from '../common/PayPicker';
+import { ZILAF } from '../../core/invoice';
+import { DeliveryEditor } from '../invoice/lazyNote';
 import { InvoiceEditor } from '../invoice/InvoiceEditor';
 import { onEnter } from '../invoice/keys';
 import { PROFIT_BOX } from '../invoice/open';
@@ -90,9 +92,12 @@ export function InvoiceCard(props: InvoiceCardProps) {
       </button>
       {open && (
         <div class="fa-ib">
-          {fixing && (
-            <InvoiceEditor {...props} mode="sale" editId={Number(inv.id)} onDone={() => setFixing(false)} />
-          )}
+          {fixing &&
+            (inv.tpl === ZILAF ? (
+              <DeliveryEditor {...props} editId={Number(inv.id)} onDone={() => setFixing(false)} />
+            ) : (
+              <InvoiceEditor {...props} mode="sale" editId={Number(inv.id)} onDone={() => setFixing(false)} />
+            ))}
           <div class="fa-ib-sheet" ref={box}>
             <InvoiceSheet doc={doc} rec={inv} kind="sale" />
           </div>

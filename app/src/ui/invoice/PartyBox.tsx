@@ -18,6 +18,10 @@ export interface PartyBoxProps {
   onPick: (id: number) => void;
   onAdd: (name: string) => void;
   onPhone: (phone: string) => void;
+  /** the name box's label, when not the invoice's */
+  label?: string;
+  /** a delivery note: suggestions without the balance, no phone box */
+  plain?: boolean;
 }
 
 export function PartyBox(p: PartyBoxProps) {
@@ -39,11 +43,11 @@ export function PartyBox(p: PartyBoxProps) {
         />
       </label>
       <label class="fa-fld fa-fname">
-        <span>{T.nameLabel}</span>
+        <span>{p.label ?? T.nameLabel}</span>
         <input
           type="text"
           class="fa-in"
-          aria-label={T.nameLabel}
+          aria-label={p.label ?? T.nameLabel}
           placeholder={cust ? T.namePhCust : T.namePhSupp}
           value={p.name}
           autoComplete="off"
@@ -62,7 +66,7 @@ export function PartyBox(p: PartyBoxProps) {
                     <span dir="ltr">{s.phone}</span>
                   </>
                 )}
-                <span class="fa-dim">{T.owes + fmtNum(s.bal)}</span>
+                {!p.plain && <span class="fa-dim">{T.owes + fmtNum(s.bal)}</span>}
               </button>
             ))}
             {sug.canAdd && (
@@ -73,20 +77,22 @@ export function PartyBox(p: PartyBoxProps) {
           </div>
         )}
       </label>
-      <label class="fa-fld fa-fphone">
-        <span>{T.phone}</span>
-        <input
-          type="text"
-          dir="ltr"
-          class="fa-in"
-          data-phone=""
-          aria-label={T.phone}
-          placeholder={T.phonePh}
-          disabled={!p.party}
-          value={p.party && typeof p.party.phone === 'string' ? p.party.phone : ''}
-          onInput={(e) => p.onPhone(e.currentTarget.value)}
-        />
-      </label>
+      {!p.plain && (
+        <label class="fa-fld fa-fphone">
+          <span>{T.phone}</span>
+          <input
+            type="text"
+            dir="ltr"
+            class="fa-in"
+            data-phone=""
+            aria-label={T.phone}
+            placeholder={T.phonePh}
+            disabled={!p.party}
+            value={p.party && typeof p.party.phone === 'string' ? p.party.phone : ''}
+            onInput={(e) => p.onPhone(e.currentTarget.value)}
+          />
+        </label>
+      )}
     </div>
   );
 }

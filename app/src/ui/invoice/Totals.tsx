@@ -11,7 +11,7 @@ import { faultText } from './faults';
 import { T } from './texts';
 import type { InvoiceForm } from './useInvoiceForm';
 
-function Box(props: {
+export function Box(props: {
   label: string;
   value: string;
   ph?: string;

@@ -5,7 +5,7 @@ import { enterMove, type KeyBox } from '../../core/editorKeys';
 const BOXES = 'input, select, textarea';
 
 function describe(el: HTMLInputElement | HTMLSelectElement | HTMLTextAreaElement): KeyBox {
-  const line = el.closest<HTMLElement>('.fa-line');
+  const line = el.closest<HTMLElement>('.fa-line, .hd-line');
   const type = el instanceof HTMLInputElement ? el.type : '';
   const visible = el.getClientRects().length > 0;
   const readOnly = 'readOnly' in el && (el as HTMLInputElement).readOnly;

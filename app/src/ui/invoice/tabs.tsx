@@ -5,6 +5,9 @@ import { coll } from '../../core/doc';
 import type { Series } from '../../core/editor';
 import { newInvoiceTab, type SerKey } from '../../core/invlist';
 import type { SectionProps } from '../sections';
+import { factoryTemplate } from '../../core/invlist';
+import { ZILAF } from '../../core/invoice';
+import { DeliveryEditor } from './lazyNote';
 import { InvoiceEditor } from './InvoiceEditor';
 import { announceSaved, hasCorrection, onOpenRequest, SAVED_CARD, takeCorrection } from './open';
 import { discardParked } from './parked';
@@ -67,22 +70,19 @@ export function SaleTab(props: TabProps) {
       </div>
     );
   }
-  return (
-    <InvoiceEditor
-      key={fix !== null ? 'fix' + fix : 'new' + gen}
-      {...props}
-      mode="sale"
-      ser={seriesOf(sub)}
-      editId={fix}
-      onDone={(id) => {
-        if (fix !== null) setFix(null);
-        else if (id !== null) {
-          setSaved(id);
-          announceSaved('invoices', id);
-        }
-      }}
-    />
-  );
+  const onDone = (id: number | null) => {
+    if (fix !== null) setFix(null);
+    else if (id !== null) {
+      setSaved(id);
+      announceSaved('invoices', id);
+    }
+  };
+  // a delivery-note factory writes delivery notes; a correction follows the invoice's own template
+  const fixed = fix !== null ? coll(props.doc, 'invoices').find((i) => i.id === fix) : undefined;
+  const note = fixed ? fixed.tpl === ZILAF : factoryTemplate(props.doc) === ZILAF;
+  const key = fix !== null ? 'fix' + fix : 'new' + gen;
+  if (note) return <DeliveryEditor key={key} {...props} ser={seriesOf(sub)} editId={fix} onDone={onDone} />;
+  return <InvoiceEditor key={key} {...props} mode="sale" ser={seriesOf(sub)} editId={fix} onDone={onDone} />;
 }
 
 /** The suppliers section's "فاتورة جديدة": the editor in supplier mode; a saved purchase opens the list. */

@@ -22,7 +22,10 @@ import {
   type Mode,
   type Series,
 } from '../../core/editor';
-import { creditWarning, invoiceNo, prevBalance, quoteNo } from '../../core/editorAccount';
+import { creditWarning, invoiceNo, NOTE_BASE, prevBalance, quoteNo } from '../../core/editorAccount';
+import { setPermanentPrice } from '../../core/custPrices';
+import { chooseNoteType, emptyNoteLine, noteSaveEdit, resolveNote, typeNotePrice } from '../../core/delivery';
+import { ZILAF } from '../../core/invoice';
 import { addPartyEdit, assemble, saveEdit, type Blocker } from '../../core/editorSave';
 import { categoriesOf, typesOf } from '../../core/items';
 import { codeBoxPick, type PartyKind } from '../../core/parties';
@@ -39,6 +42,8 @@ export interface InvoiceFormProps extends SectionProps {
   /** the id of the invoice or quote to correct */
   editId?: number | null;
   onDone?: (id: number | null) => void;
+  /** a delivery note (a "zilaf" factory's invoice): lines by type, width or kilogram, customer prices */
+  note?: boolean;
 }
 
 /** The boxes of a line that take their text as it is typed. */
@@ -47,13 +52,20 @@ export type LineField = 'qty' | 'w' | 'l' | 'h' | 'price' | 'disc';
 export const collKey = (mode: Mode) =>
   mode === 'quote' ? 'quotes' : mode === 'supplier' ? 'purchases' : 'invoices';
 
-function startForm(doc: Doc, mode: Mode, ser: Series, editId: number | null): EditorForm {
+/** An empty form: a delivery note, or the mode's own. */
+function blankForm(mode: Mode, ser: Series, note: boolean): EditorForm {
+  return note ? { ...emptyForm('sale', ser), tpl: ZILAF, lines: [emptyNoteLine()] } : emptyForm(mode, ser);
+}
+
+function startForm(doc: Doc, mode: Mode, ser: Series, editId: number | null, note: boolean): EditorForm {
   if (editId !== null && mode !== 'supplier') {
     const rec = coll(doc, collKey(mode)).find((r) => r.id === editId);
     if (rec) return formFromRecord(rec, mode, coll(doc, 'customers'));
     // the record is gone: an empty correction that cannot be saved, never a new record in disguise
-    return { ...emptyForm(mode), editId };
+    return { ...blankForm(mode, '', note), editId };
   }
+  // a delivery note keeps no parked entry
+  if (note) return blankForm(mode, ser, true);
   const parked = getParked(mode);
   if (parked && (parked.partyId === null || formParty(doc, parked)))
     return { ...parked, ser: mode === 'sale' ? ser : '' };
@@ -64,7 +76,8 @@ export function useInvoiceForm(props: InvoiceFormProps) {
   const { doc, up, role, user, mode } = props;
   const ser: Series = props.ser ?? '';
   const editId = props.editId ?? null;
-  const [form, setFormRaw] = useState<EditorForm>(() => startForm(doc, mode, ser, editId));
+  const note = props.note === true;
+  const [form, setFormRaw] = useState<EditorForm>(() => startForm(doc, mode, ser, editId, note));
   const [msg, setMsg] = useState('');
   const root = useRef<HTMLDivElement>(null);
   // the latest document, for callbacks that must not change identity on every document change
@@ -74,7 +87,7 @@ export function useInvoiceForm(props: InvoiceFormProps) {
   const setForm = useCallback((fn: (f: EditorForm) => EditorForm) => {
     setFormRaw((f) => {
       const next = fn(f);
-      park(next);
+      if (next.tpl !== ZILAF) park(next);
       return next;
     });
     setMsg('');
@@ -88,15 +101,17 @@ export function useInvoiceForm(props: InvoiceFormProps) {
   const { prices: canPrice, discounts: canDisc } = permFlags(role, user, doc);
   const fixing = form.editId !== null;
   const orig = fixing ? coll(doc, collKey(mode)).find((r) => r.id === form.editId) : undefined;
-  const tpl = orig && typeof orig.tpl === 'string' ? orig.tpl : undefined;
+  const tpl = orig ? (typeof orig.tpl === 'string' ? orig.tpl : undefined) : form.tpl;
+  // what will be saved: a delivery note's lines resolved at the customer's prices
+  const shown = note ? resolveNote(doc, form) : form;
 
-  const totals = formTotals(form, types, tpl);
+  const totals = formTotals(shown, types, tpl);
   const prev = prevBalance(doc, form);
-  const paid = payAmount(form, totals.total);
+  const paid = payAmount(shown, totals.total);
   const account = totals.total + prev - paid;
   const warn = mode === 'sale' && owner && party ? creditWarning(party, account) : null;
-  const unknown = fixing ? [] : unknownNames(form.lines, types);
-  const faults = formFaults(form);
+  const unknown = fixing ? [] : unknownNames(shown.lines, types);
+  const faults = formFaults(shown);
   // why the save button is disabled, the first reason only; '' when it is not
   const blockedBy: Blocker = !party
     ? 'party'
@@ -119,7 +134,7 @@ export function useInvoiceForm(props: InvoiceFormProps) {
       ? null
       : orig
         ? String(orig.no ?? '')
-        : String(mode === 'quote' ? quoteNo(doc) : invoiceNo(doc, ser));
+        : String(mode === 'quote' ? quoteNo(doc) : invoiceNo(doc, ser, note ? NOTE_BASE : undefined));
 
   // ---- party ----
   const choose = useCallback(
@@ -130,12 +145,12 @@ export function useInvoiceForm(props: InvoiceFormProps) {
         const before = f.partyId === null ? undefined : list.find((p) => p.id === f.partyId);
         const after = id === null ? undefined : list.find((p) => p.id === id);
         let next: EditorForm = { ...f, partyId: id, partyName: name, codeText };
-        if (f.mode !== 'supplier') {
+        if (f.mode !== 'supplier' && f.tpl !== ZILAF) {
           // a new party added just now is not in the shown document yet: it has tier 4
           const newTier = id !== null && !after ? 4 : tierOf(after);
           next.lines = repriceLines(f.lines, typesOf(d), tierOf(before), newTier);
         }
-        if (id !== null && f.editId === null) {
+        if (id !== null && f.editId === null && f.tpl !== ZILAF) {
           const disc = num(after?.disc);
           next = { ...next, disc: disc > 0 && after?.dtype !== 'month' ? String(disc) : '' };
         }
@@ -208,14 +223,16 @@ export function useInvoiceForm(props: InvoiceFormProps) {
     () =>
       setForm((f) => {
         focusRow.current = f.lines.length;
-        return { ...f, lines: [...f.lines, emptyLine()] };
+        return { ...f, lines: [...f.lines, f.tpl === ZILAF ? emptyNoteLine() : emptyLine()] };
       }),
     [setForm],
   );
   useEffect(() => {
     if (focusRow.current === null) return;
     // An effect of an earlier render may run before the new line is drawn: keep the wish until it is.
-    const box = root.current?.querySelector<HTMLElement>(`.fa-line[data-row="${focusRow.current}"] input`);
+    const box = root.current?.querySelector<HTMLElement>(
+      `[data-row="${focusRow.current}"] input, [data-row="${focusRow.current}"] select`,
+    );
     if (!box) return;
     box.focus();
     focusRow.current = null;
@@ -240,25 +257,49 @@ export function useInvoiceForm(props: InvoiceFormProps) {
       return;
     }
     const today = localDay(new Date());
-    const { rec } = assemble(doc, form, today);
+    const { rec } = assemble(doc, shown, today);
     if (!rec) {
       setMsg(T.notSaved);
       return;
     }
-    up(saveEdit(form, today));
-    discardParked(mode);
-    if (!fixing) setFormRaw(emptyForm(mode, ser));
+    up(note ? noteSaveEdit(form, today) : saveEdit(form, today));
+    if (!note) discardParked(mode);
+    if (!fixing) setFormRaw(blankForm(mode, ser, note));
     props.onDone?.(rec.id);
   };
   const clearAll = () => {
-    discardParked(mode);
-    setFormRaw(emptyForm(mode, ser));
+    if (!note) discardParked(mode);
+    setFormRaw(blankForm(mode, ser, note));
     setMsg('');
   };
+
+  // ---- delivery-note lines ----
+  const onNoteType = useCallback(
+    (row: number, typeId: number) =>
+      setLine(row, (l) => {
+        const type = typesOf(docRef.current).find((t) => t.id === typeId);
+        return type ? chooseNoteType(l, type) : l;
+      }),
+    [setLine],
+  );
+  const onNotePrice = useCallback(
+    (row: number, t: string) => setLine(row, (l) => typeNotePrice(l, t)),
+    [setLine],
+  );
+  /** "💾": the line's price becomes the customer's own for its type, and the line follows it again. */
+  const onKeepPrice = useCallback(
+    (row: number, custId: number, typeId: number, price: number) => {
+      up(setPermanentPrice(custId, typeId, price));
+      setLine(row, (l) => ({ ...l, follow: true }));
+    },
+    [setLine, up],
+  );
 
   return {
     root,
     form,
+    shown,
+    note,
     msg,
     kind,
     types,
@@ -291,6 +332,9 @@ export function useInvoiceForm(props: InvoiceFormProps) {
     setField,
     save,
     clearAll,
+    onNoteType,
+    onNotePrice,
+    onKeepPrice,
   };
 }
 

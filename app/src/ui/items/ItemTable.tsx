@@ -2,6 +2,7 @@
 // that adds a type.
 import { Component } from 'preact';
 import { useCallback, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { deleteUnusedType } from '../../core/custPrices';
 import type { RefObject } from 'preact';
 import type { Edit } from '../../core/doc';
 import {
@@ -10,7 +11,6 @@ import {
   TIER_ORDER,
   UNITS,
   addType,
-  deleteType,
   displayCode,
   nextCode,
   setTierPrice,
@@ -42,6 +42,8 @@ interface TableProps {
   /** the user may change prices */
   prices: boolean;
   zilaf: boolean;
+  /** the trimmed names saved records carry (core/custPrices' usedTypeNames) */
+  used: Set<string>;
 }
 
 function CatSelect(props: {
@@ -131,6 +133,8 @@ interface RowProps {
   prices: boolean;
   zilaf: boolean;
   armed: boolean;
+  /** a type that saved records name cannot be deleted: no delete button */
+  used: boolean;
   onDelete: (id: number) => void;
   onLeaveDelete: (id: number) => void;
   hold: (on: boolean) => void;
@@ -157,15 +161,17 @@ function RowView(props: RowProps) {
   return (
     <tr data-id={t.id}>
       <td class="c-del">
-        <button
-          type="button"
-          class={'it-rowdel' + (props.armed ? ' sure' : '')}
-          title={TEXT.deleteType}
-          onClick={() => props.onDelete(t.id)}
-          onBlur={() => props.onLeaveDelete(t.id)}
-        >
-          {props.armed ? TEXT.armed : TEXT.deleteMark}
-        </button>
+        {!props.used && (
+          <button
+            type="button"
+            class={'it-rowdel' + (props.armed ? ' sure' : '')}
+            title={TEXT.deleteType}
+            onClick={() => props.onDelete(t.id)}
+            onBlur={() => props.onLeaveDelete(t.id)}
+          >
+            {props.armed ? TEXT.armed : TEXT.deleteMark}
+          </button>
+        )}
       </td>
       <td class="c-code">
         <NumBox
@@ -395,7 +401,7 @@ export function ItemTable(props: TableProps) {
   const upRef = useRef(props.up);
   upRef.current = props.up;
   const onDelete = useCallback(
-    (id: number) => press('type' + id, () => upRef.current(deleteType(id))),
+    (id: number) => press('type' + id, () => upRef.current(deleteUnusedType(id))),
     [press],
   );
   const onLeaveDelete = useCallback((id: number) => disarm('type' + id), [disarm]);
@@ -433,6 +439,7 @@ export function ItemTable(props: TableProps) {
             prices={props.prices}
             zilaf={props.zilaf}
             armed={armed === 'type' + t.id}
+            used={props.used.has(String(t.name ?? '').trim())}
             onDelete={onDelete}
             onLeaveDelete={onLeaveDelete}
             hold={hold}

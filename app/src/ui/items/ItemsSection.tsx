@@ -1,4 +1,5 @@
 // The price list section "الأصناف": a note, the category bar and the item table.
+import { usedTypeNames } from '../../core/custPrices';
 import { mayChangePrices } from '../../core/guard';
 import { categoriesOf, typesOf, zilafTemplate } from '../../core/items';
 import type { SectionProps } from '../sections';
@@ -22,6 +23,7 @@ export function ItemsSection({ doc, up, role, user }: SectionProps) {
           up={up}
           prices={mayChangePrices(doc, role, user)}
           zilaf={zilaf}
+          used={usedTypeNames(doc)}
         />
       </div>
     </div>
