@@ -192,6 +192,15 @@ describe('the item table', () => {
     expect(m.doc.types.map((t) => t.id)).toEqual([10, 12]);
   });
 
+  it('offers no delete for a type that a sale or a purchase names', () => {
+    const m = mount({
+      ...twoTypes,
+      invoices: [{ id: 30, no: 1, custId: 1, lines: [{ dens: 'بلوك 16', qty: 1, price: 2300 }] }],
+      purchases: [{ id: 31, suppId: 2, items: [{ name: 'مرتبة', qty: 2, price: 60 }] }],
+    });
+    expect([10, 11, 12].map((id) => !!row(m, id).del)).toEqual([false, false, true]);
+  });
+
   it('price cells are read-only without the price right', () => {
     const m = mount({ ...twoTypes, upr: { sara: false } }, 'accountant', 'sara');
     const r = row(m, 10);
