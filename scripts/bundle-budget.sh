@@ -7,12 +7,13 @@
 # Raised by 5 kB (5 kB gzip) for the invoice editor's refusals of figures it cannot take, with their
 # reasons, and the number box's (3.0 kB, 1.2 kB gzip).
 # Raised by 5 kB for the return screens' party search box (under 1 kB).
-# Raised by 5 kB for delivery notes and customer prices (about 4 kB in the main script: the line
-# rules and the editor's share; the delivery-note editor and the price sheet load as their own chunk).
+# Raised by 5 kB (5 kB gzip) for delivery notes and customer prices (about 4 kB, 1.3 kB gzip in the
+# main script: the line rules and the editor's share; the delivery-note editor and the price sheet load
+# as a chunk of their own).
 set -euo pipefail
 dist=${1:-app/dist}
 BUDGET=285000      # bytes
-BUDGET_GZIP=92000  # bytes, gzip -9
+BUDGET_GZIP=97000  # bytes, gzip -9
 
 shopt -s nullglob
 scripts=("$dist"/assets/index-*.js)
