@@ -10,17 +10,19 @@ export const SAVE_WAIT_MS = 15_000;
 
 /**
  * Stores `doc` as the factory's document before the page's scripts run, once per browser tab: a
- * reload keeps what the program saved since.
+ * reload keeps what the program saved since. The overdue customers window, which would lie over the
+ * screen under test, stays shut unless `overdue` is true.
  */
-export async function seed(page: Page, doc: object): Promise<void> {
+export async function seed(page: Page, doc: object, { overdue = false } = {}): Promise<void> {
   await page.addInitScript(
-    ({ key, doc }) => {
+    ({ key, doc, overdue }) => {
+      if (!overdue) (window as unknown as { __faOverdueOff: boolean }).__faOverdueOff = true;
       if (!sessionStorage.getItem('seeded')) {
         localStorage.setItem(key, JSON.stringify(doc));
         sessionStorage.setItem('seeded', '1');
       }
     },
-    { key: DOC_KEY, doc },
+    { key: DOC_KEY, doc, overdue },
   );
 }
 

@@ -52,8 +52,9 @@ test('every tab draws under the policy and no request leaves the program', async
   page.on('requestfailed', (r) => ended.set(r.url(), r.failure()?.errorText ?? ''));
   await page.addInitScript(
     ({ key, doc }) => {
-      const w = window as unknown as { __refused: string[] };
+      const w = window as unknown as { __refused: string[]; __faOverdueOff: boolean };
       w.__refused = [];
+      w.__faOverdueOff = true; // the overdue customers window would lie over the tabs
       document.addEventListener('securitypolicyviolation', (e) =>
         w.__refused.push(e.violatedDirective + ' ' + e.blockedURI),
       );

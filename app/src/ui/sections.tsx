@@ -11,6 +11,7 @@ import { EmployeesSection } from './employees/EmployeesSection';
 import { lazySection } from './lazy';
 import './income';
 import './dash';
+import './overdue';
 
 export interface SectionProps {
   doc: Doc;

@@ -1,9 +1,10 @@
 // The customers section: a row of sub-tabs, opening on "إضافة عميل". The registry and the account
 // statement live here; the other sub-tabs come from the CUSTOMER_TABS registry and show their
 // label only until their screen is registered.
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { shownTabs, tabButtonName, type SerKey } from '../../core/invlist';
 import type { SectionProps } from '../sections';
+import { onStatementRequest, statementWaits } from './openStatement';
 import { Registry } from './Registry';
 import { StatementScreen } from './Statement';
 import { CUSTOMER_TABS } from './tabs';
@@ -51,7 +52,8 @@ export function Soon({ label }: { label: string }) {
 }
 
 export function Customers(props: SectionProps) {
-  const [sub, setSub] = useState('add');
+  const [sub, setSub] = useState(() => (statementWaits('customers') ? 'stmt' : 'add'));
+  useEffect(() => onStatementRequest((kind) => kind === 'customers' && setSub('stmt')), []);
   const tabs = customerTabs(props.doc);
   const on = tabs.some(([k]) => k === sub) ? sub : 'add';
   const Tab = CUSTOMER_TABS[on];

@@ -1,6 +1,6 @@
 // The account statement screen of either kind: code box (customers), party search box, period, the merge
 // switch of a linked party, and the statement card that is printed and captured.
-import { useMemo, useState } from 'preact/hooks';
+import { useEffect, useMemo, useState } from 'preact/hooks';
 import { localDay } from '../../core/dates';
 import { pictureAddress, type Rec } from '../../core/doc';
 import { fmtNum } from '../../core/money';
@@ -8,6 +8,7 @@ import { codeBoxPick, partyCode, pickParties, type PartyKind } from '../../core/
 import { findParty, linkedParty, rowCells, statement } from '../../core/statement';
 import type { SectionProps } from '../sections';
 import { PrintButton } from '../print/PrintButton';
+import { onStatementRequest, takeStatement } from './openStatement';
 import { MonthlyList } from './PartyCard';
 import { Amount } from './bits';
 import { PT, ST } from './texts';
@@ -24,7 +25,16 @@ function Brand({ doc }: { doc: SectionProps['doc'] }) {
 
 export function StatementScreen({ kind, props }: { kind: PartyKind; props: SectionProps }) {
   const { doc } = props;
-  const [id, setId] = useState<number | null>(null);
+  const [id, setId] = useState<number | null>(() => takeStatement(kind));
+  useEffect(
+    () =>
+      onStatementRequest((k) => {
+        if (k !== kind) return;
+        setId(takeStatement(kind));
+        setMerge(true);
+      }),
+    [kind],
+  );
   const [typed, setTyped] = useState('');
   const [from, setFrom] = useState('');
   const [to, setTo] = useState('');

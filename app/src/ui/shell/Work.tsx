@@ -1,9 +1,10 @@
 // The working screen: background, notices, factory choice, top bar with toolbar, tab row, message,
 // backup notice and the chosen tab's section.
-import { useState } from 'preact/hooks';
+import { useEffect, useState } from 'preact/hooks';
 import { sectionAllowed, seesCorrections, visibleTabs, type Tab } from '../../core/shell';
 import type { Doc } from '../../core/doc';
 import { switchFactory, up, type StoreState } from '../../data/store';
+import { onStatementRequest } from '../customers/openStatement';
 import { SECTIONS, type SectionProps } from '../sections';
 import { BackupNotice } from './Backup';
 import { Banners } from './Banners';
@@ -41,6 +42,17 @@ export function Work({ s, doc, build }: { s: StoreState; doc: Doc; build: string
   const props: SectionProps = { doc, up, role: s.role, user: s.user };
   const tabs = visibleTabs(s.role, s.user, doc);
   const chosen = tabs[index] ?? tabs[0];
+  // a party's statement asked for from elsewhere (the overdue window) opens in the party's section
+  useEffect(
+    () =>
+      onStatementRequest((kind) => {
+        const i = tabs.findIndex((t) => t.key === kind);
+        if (i < 0) return;
+        setDashOn(false);
+        setIndex(i);
+      }),
+    [tabs.map((t) => t.key).join()],
+  );
   const logo = SLOTS.logo?.(props) || BUILT_IN_LOGO;
   const { ticker: Ticker, overdue: Overdue } = SLOTS;
   const area =
