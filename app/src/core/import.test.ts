@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc, type Rec } from './doc';
 import {
   detectKind,
+  fileParts,
   findItems,
   headerForm,
   importEdit,
@@ -165,6 +166,35 @@ describe('sheet kind', () => {
     // by headers alone, a list of names is not told apart: customers or suppliers?
     ['ورقة1', [['الاسم', 'السعر']], null],
   ])('%s', (name, rows, kind) => expect(detectKind(sheet(name, rows))).toBe(kind));
+});
+
+describe('parts of a file', () => {
+  const customers = sheet('العملاء', [['الاسم'], ['علي']]);
+  const noHeader = sheet('الخزنة', [['a'], ['b']]);
+  const odd = sheet('ملاحظات', [['x']]);
+  const headerOnly = sheet('الموردين', [['الاسم']]);
+  const items = (s = customers) => (findItems(s, 'customers') as { items: Item[] }).items;
+
+  it.each<[string, Parameters<typeof fileParts>, string[], string]>([
+    [
+      'every sheet by its kind, the others named',
+      [[customers, noHeader, odd], null],
+      ['customers'],
+      MSG.ignored + MSG.sheetPrefix('الخزنة') + MSG.noHeaderCash + ' | ' + MSG.unknownSheet('ملاحظات'),
+    ],
+    ['nothing to import: the first message', [[odd, noHeader], null], [], MSG.unknownSheet('ملاحظات')],
+    ['headers without rows', [[headerOnly], null], [], MSG.noRows],
+    ['no sheets in the one-file mode', [[], null], [], MSG.noRows],
+    ['no sheets in a one-kind mode', [[], 'customers'], [], MSG.readError],
+    // one kind: the sheet of that kind, else the first, without the sheet prefix
+    ['one kind, its own sheet', [[odd, customers], 'customers'], ['customers'], ''],
+    ['one kind, the first sheet', [[noHeader], 'customers'], [], MSG.noHeader],
+  ])('%s', (_, args, kinds, red) => {
+    const r = fileParts(...args);
+    expect(r.parts.map((p) => p.kind)).toEqual(kinds);
+    expect(r.red).toBe(red);
+    if (kinds.length) expect(r.parts[0].items).toEqual(items());
+  });
 });
 
 // ---- plans ----

@@ -175,6 +175,10 @@ export const MSG = {
     '، استوردهم الأول',
   stmtExists: 'موجود بالفعل في كشف الحساب',
   fromDefault: 'استيراد من إكسيل',
+  readError: 'مقدرتش أقرأ الملف. تأكد إنه إكسيل (xlsx) أو CSV.',
+  noRows: 'الملف مفيهوش صفوف بيانات.',
+  sheetPrefix: (sheet: string) => 'ورقة «' + sheet + '»: ',
+  ignored: 'اتجاهلت أوراق: ',
 } as const;
 
 // ---- text forms and cell readers ----
@@ -370,6 +374,31 @@ export function detectKind(sheet: Sheet): Kind | null {
   if (headerRow(sheet, 'cash')) return 'cash';
   if (headerRow(sheet, 'types', true)) return 'types';
   return null;
+}
+
+/**
+ * The parts of a file's sheets: in the one-file mode (`mode` null) each sheet by its detected kind,
+ * else the first sheet of the chosen kind (or the first sheet) read as that kind. `red` is the
+ * message to show: why nothing can be imported, or which sheets were left out.
+ */
+export function fileParts(sheets: Sheet[], mode: Kind | null): { parts: Part[]; red: string } {
+  if (mode && !sheets.length) return { parts: [], red: MSG.readError };
+  const parts: Part[] = [];
+  const msgs: string[] = [];
+  const take = (s: Sheet, kind: Kind, prefix: boolean) => {
+    const r = findItems(s, kind);
+    if ('error' in r) msgs.push((prefix ? MSG.sheetPrefix(s.name) : '') + r.error);
+    else if (r.items.length) parts.push({ kind, sheet: s.name, items: r.items, date1904: s.date1904 });
+  };
+  if (!mode)
+    for (const s of sheets) {
+      const kind = detectKind(s);
+      if (kind) take(s, kind, true);
+      else msgs.push(MSG.unknownSheet(s.name));
+    }
+  else take(sheets.find((x) => detectKind(x) === mode) ?? sheets[0], mode, false);
+  if (!parts.length) return { parts, red: msgs[0] ?? MSG.noRows };
+  return { parts, red: msgs.length ? MSG.ignored + msgs.join(' | ') : '' };
 }
 
 // ---- plans ----

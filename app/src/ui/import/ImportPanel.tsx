@@ -4,8 +4,7 @@
 // Loaded as a chunk of its own the first time the tab opens.
 import { useMemo, useRef, useState } from 'preact/hooks';
 import {
-  detectKind,
-  findItems,
+  fileParts,
   importEdit,
   KINDS,
   KIND_INFO,
@@ -30,31 +29,6 @@ type Mode = 'all' | Kind;
 
 /** Lets the page paint a progress text before a long step. */
 const frame = () => new Promise<void>((r) => setTimeout(r, 0));
-
-/** The parts of a file's sheets for a mode, and the messages of the sheets left out. */
-function partsOf(
-  sheets: Awaited<ReturnType<typeof readSheetFile>>,
-  mode: Mode,
-): { parts: Part[]; msgs: string[] } {
-  const parts: Part[] = [];
-  const msgs: string[] = [];
-  const take = (s: (typeof sheets)[number], kind: Kind, prefix: boolean) => {
-    const r = findItems(s, kind);
-    if ('error' in r) msgs.push((prefix ? IT.sheetPrefix(s.name) : '') + r.error);
-    else if (r.items.length) parts.push({ kind, sheet: s.name, items: r.items, date1904: s.date1904 });
-  };
-  if (mode === 'all') {
-    for (const s of sheets) {
-      const kind = detectKind(s);
-      if (!kind) msgs.push(MSG.unknownSheet(s.name));
-      else take(s, kind, true);
-    }
-  } else {
-    const s = sheets.find((x) => detectKind(x) === mode) ?? sheets[0];
-    take(s, mode, false);
-  }
-  return { parts, msgs };
-}
 
 function recLabel(r: Rec): string {
   const name = str(r.name);
@@ -150,26 +124,17 @@ export function ImportPanel({ doc, up, role }: SectionProps) {
       if (ticket !== reading.current) return;
       setBusy('');
       const why = e instanceof SheetFileError ? e.why : 'read';
-      setRed(why === 'nodeflate' ? IT.noDeflate : why === 'xls' ? IT.oldXls : IT.readError);
+      setRed(why === 'nodeflate' ? IT.noDeflate : why === 'xls' ? IT.oldXls : MSG.readError);
       return;
     }
     if (ticket !== reading.current) return;
-    if (mode !== 'all' && !sheets.length) {
-      setBusy('');
-      setRed(IT.readError);
-      return;
-    }
     setBusy(IT.planning);
     await frame();
     if (ticket !== reading.current) return;
-    const { parts: found, msgs } = partsOf(sheets, mode);
+    const found = fileParts(sheets, mode === 'all' ? null : mode);
     setBusy('');
-    if (!found.length) {
-      setRed(msgs[0] ?? IT.noRows);
-      return;
-    }
-    if (msgs.length) setRed(IT.ignored + msgs.join(' | '));
-    setParts(found);
+    setRed(found.red);
+    if (found.parts.length) setParts(found.parts);
   };
 
   const confirm = () => {
