@@ -100,7 +100,10 @@ describe('correcting a delivery note', () => {
     expect(m.doc.invoices).toEqual([
       expect.objectContaining({ id: 30, no: 12, ser: 'f', date: '2026-03-30', tpl: 'zilaf' }),
     ]);
-    expect((m.doc.invoices as Rec[])[0].lines[1]).toMatchObject({ qty: 10, price: 42.5, k: true });
+    expect((m.doc.invoices as Rec[])[0].lines).toMatchObject([
+      { price: 80 },
+      { qty: 10, price: 42.5, k: true },
+    ]);
     expect(m.doc.next).toBe(60);
   });
 });
