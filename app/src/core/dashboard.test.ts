@@ -1,7 +1,11 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
+// @ts-expect-error plain JavaScript tool without type declarations
+import { generate } from '../../../tools/gen.mjs';
 import { november } from '../../test/november';
 import { cashMoves } from './cashbook';
-import { aging, bucketOf, CARDS, dashboard, hiddenCards, salesmanOf, setCardShown } from './dashboard';
+import { aging, bucketOf, CARDS, dashboard, hiddenCards, salesmanOf, setCardShown, top } from './dashboard';
+import { balances } from './statement';
+import { availableAll } from './stock';
 import { emptyDoc, type Doc, type Rec } from './doc';
 import { incomeStatement } from './income';
 
@@ -185,5 +189,92 @@ describe('card switches', () => {
     expect(off.customers).toBe(doc.customers);
     expect([...hiddenCards(setCardShown('top', true)(off))]).toEqual(['aging']);
     expect(CARDS).toHaveLength(14);
+  });
+});
+
+describe('after edits the figures equal those worked out afresh', async () => {
+  // A second copy of the modules, with caches of its own, works each document out from nothing;
+  // this copy follows the edits one after the other as the screen does.
+  vi.resetModules();
+  const fresh = {
+    dash: (await import('./dashboard')).dashboard,
+    balances: (await import('./statement')).balances,
+    available: (await import('./stock')).availableAll,
+  };
+  const today = '2025-05-29';
+  const start: Doc = generate(7, 'small');
+  // a count in the middle of the sales: sales before it no longer move that type's stock
+  const mid = start.invoices[300].id;
+  start.types = start.types.map((t, i) => (i % 3 ? t : { ...t, qty: 50, qid: mid }));
+  const at = (doc: Doc, i: number, over: object) => ({
+    ...doc,
+    invoices: doc.invoices.map((inv, k) => (k === i ? { ...inv, ...over } : inv)),
+  });
+  const line = start.invoices.at(-1)!.lines;
+  const edits: [string, (d: Doc) => Doc][] = [
+    ['the last invoice gets a discount', (d) => at(d, d.invoices.length - 1, { disc: 5 })],
+    [
+      'a line of an invoice after the count doubles',
+      (d) =>
+        at(d, 400, { lines: [...(d.invoices[400].lines as Rec[]), ...(d.invoices[400].lines as Rec[])] }),
+    ],
+    ['an invoice before the count changes', (d) => at(d, 10, { lines: line, down: 0 })],
+    ['an invoice moves to this month', (d) => at(d, 50, { date: today })],
+    [
+      'an invoice is added today',
+      (d) => ({
+        ...d,
+        invoices: [...d.invoices, { ...d.invoices[5], id: 99001, no: 'x', date: today, lines: line }],
+      }),
+    ],
+    ['an invoice is removed', (d) => ({ ...d, invoices: d.invoices.filter((_, k) => k !== 200) })],
+    [
+      'a receipt is paid on an open invoice',
+      (d) => ({
+        ...d,
+        receipts: [
+          ...d.receipts,
+          { id: 99002, invId: d.invoices.find((i) => !i.cash)!.id, date: today, amount: 123 },
+        ],
+      }),
+    ],
+    [
+      'two invoices far apart change in one save',
+      (d) => at(at(d, 3, { disc: 7 }), d.invoices.length - 2, { transport: 40 }),
+    ],
+  ];
+  const round = (v: unknown) =>
+    JSON.parse(JSON.stringify(v, (_k, x) => (typeof x === 'number' ? Math.round(x * 1e6) / 1e6 : x)));
+  let doc = start;
+  dashboard(doc, today);
+  it.each(edits)('%s', (_what, edit) => {
+    doc = edit(doc);
+    const copy = structuredClone(doc);
+    expect(round(dashboard(doc, today))).toEqual(round(fresh.dash(copy, today)));
+    expect(round([...balances(doc, 'customers')])).toEqual(round([...fresh.balances(copy, 'customers')]));
+    expect([...availableAll(doc)]).toEqual([...fresh.available(copy)]);
+  });
+
+  it('the cash card is the cash book’s last running balance', () => {
+    expect(dashboard(doc, today).cash).toBeCloseTo(cashMoves(doc).bal.at(-1)!, 6);
+  });
+});
+
+describe('the largest of a list', () => {
+  it.each([
+    [[3, 9, 1, 9, 5], 3, [9, 9, 5]],
+    [[1, 2], 5, [2, 1]],
+    [[], 3, []],
+    [[4, 4, 4, 4], 2, [4, 4]],
+  ])('%j, %i of them', (list, n, want) => expect(top(list, n, (x) => x)).toEqual(want));
+
+  it('keeps equal ones in list order', () => {
+    const list = [
+      { k: 'a', v: 1 },
+      { k: 'b', v: 2 },
+      { k: 'c', v: 2 },
+      { k: 'd', v: 2 },
+    ];
+    expect(top(list, 2, (x) => x.v).map((x) => x.k)).toEqual(['b', 'c']);
   });
 });

@@ -6,17 +6,19 @@
 //     purchase prices;
 //   - customer debt from the party balances, positive balances only, with customers' credit apart;
 //   - the ageing from each credit invoice's open amount, by calendar days.
-// Computed from the loaded document, once per document and day (the last result is kept).
-import { cashMoves } from './cashbook';
+// Computed from the loaded document, once per document and day (the last result is kept). Whatever
+// adds up a whole collection goes through its months (core/months) and the per-invoice figures of
+// core/income, so after an edit only the months the edit touched are added up again.
 import { daysBetween, formatDay, parseDay } from './dates';
 import { coll, type Doc, type Rec } from './doc';
 import { incomeStatement, invoiceFigures, typesByName, type Income } from './income';
 import { lineTotal, receiptSums, type Line } from './invoice';
+import { foldAll, foldRange, inRange, monthTotals, sumFold, type Fold } from './months';
 import { roundPound } from './money';
 import { num, numOrNull, str } from './read';
 import { categoriesOf, type ItemType } from './items';
 import { availableAll, stockUnit } from './stock';
-import { invTotal, balances, groupBy } from './statement';
+import { invTotal, balances } from './statement';
 
 /** The cards by id, in the order of their switches. */
 export const CARDS = [
@@ -123,9 +125,40 @@ export function bucketOf(days: number): 0 | 1 | 2 | 3 {
   return days <= 30 ? 0 : days <= 60 ? 1 : days <= 90 ? 2 : 3;
 }
 
+type OpenByDay = Map<string, { amount: number; count: number }>;
+const openFolds = new WeakMap<Map<number, number>, Fold<OpenByDay>>();
+
+/** The open amounts of credit invoices by date text, for one receipts sum map (kept per month). */
+function openFold(sums: Map<number, number>): Fold<OpenByDay> {
+  let fold = openFolds.get(sums);
+  if (!fold) {
+    const put = (t: OpenByDay, day: string, amount: number, count: number) => {
+      const e = t.get(day);
+      if (e) {
+        e.amount += amount;
+        e.count += count;
+      } else t.set(day, { amount, count });
+    };
+    fold = {
+      zero: () => new Map(),
+      add: (t, inv) => {
+        if (inv.cash === true) return;
+        const id = numOrNull(inv.id);
+        const open = roundPound(invTotal(inv) - num(inv.down) - (id === null ? 0 : (sums.get(id) ?? 0)));
+        if (open > 0) put(t, dayOf(inv.date), open, 1);
+      },
+      merge: (t, p) => {
+        for (const [day, e] of p) put(t, day, e.amount, e.count);
+      },
+    };
+    openFolds.set(sums, fold);
+  }
+  return fold;
+}
+
 /** Open amounts of the credit invoices by age on `today` (calendar days, never clock hours). */
 export function aging(doc: Doc, today: string): Aging {
-  const sums = receiptSums(coll(doc, 'receipts'));
+  const open = foldAll(doc, 'invoices', openFold(receiptSums(coll(doc, 'receipts'))));
   const out: Aging = {
     buckets: [0, 0, 0, 0],
     counts: [0, 0, 0, 0],
@@ -133,24 +166,36 @@ export function aging(doc: Doc, today: string): Aging {
     count: 0,
     undated: { count: 0, amount: 0 },
   };
-  for (const inv of coll(doc, 'invoices')) {
-    if (!inv || typeof inv !== 'object' || inv.cash === true) continue;
-    const id = numOrNull(inv.id);
-    const open = roundPound(invTotal(inv) - num(inv.down) - (id === null ? 0 : (sums.get(id) ?? 0)));
-    if (open <= 0) continue;
-    out.total += open;
-    out.count++;
-    const days = daysBetween(dayOf(inv.date), today);
+  for (const [day, e] of open) {
+    out.total += e.amount;
+    out.count += e.count;
+    const days = daysBetween(day, today);
     if (days === null) {
-      out.undated.count++;
-      out.undated.amount += open;
+      out.undated.count += e.count;
+      out.undated.amount += e.amount;
       continue;
     }
     const b = bucketOf(Math.max(0, days));
-    out.buckets[b] += open;
-    out.counts[b]++;
+    out.buckets[b] += e.amount;
+    out.counts[b] += e.count;
   }
   return out;
+}
+
+// The cash box's balance: every movement the cash book lists (core/cashbook, cashMoves) added up,
+// each collection through its months, so an edit adds up again only the months it touched.
+const byId = (value: (r: Rec) => number) => sumFold((r) => (typeof r.id === 'number' ? value(r) : 0));
+const CASH_FOLDS: [string, Fold<{ v: number }>][] = [
+  ['invoices', byId((inv) => Math.max(0, num(inv.down)))],
+  ['receipts', byId((r) => num(r.amount))],
+  ['purchases', byId((p) => -Math.max(0, num(p.paid)))],
+  ['payouts', byId((p) => -num(p.amount))],
+  ['cashbook', byId((c) => (c.kind === 'in' ? num(c.amount) : -num(c.amount)))],
+];
+
+/** The cash box's balance now, as the cash book's last running balance has it. */
+export function cashBalance(doc: Doc): number {
+  return CASH_FOLDS.reduce((s, [key, fold]) => s + foldAll(doc, key, fold).v, 0);
 }
 
 /** The stock on hand valued at purchase price: available quantity × `buy`, positive quantities only. */
@@ -190,8 +235,85 @@ export function salesmanOf(invoices: Rec[], date: string): string {
   return inv ? salesman(inv) : DASH;
 }
 
-function top<T>(list: T[], n: number, by: (x: T) => number): T[] {
-  return [...list].sort((a, b) => by(b) - by(a)).slice(0, n);
+/** The `n` largest of a list by `by`, largest first; equal ones in list order (one pass). */
+export function top<T>(list: T[], n: number, by: (x: T) => number): T[] {
+  const out: { x: T; v: number }[] = [];
+  for (const x of list) {
+    const v = by(x);
+    if (out.length === n && !(v > out[n - 1].v)) continue;
+    let i = out.length;
+    while (i > 0 && out[i - 1].v < v) i--;
+    out.splice(i, 0, { x, v });
+    if (out.length > n) out.pop();
+  }
+  return out.map((e) => e.x);
+}
+
+const add = (map: Map<string, number>, k: string, v: number) => map.set(k, (map.get(k) ?? 0) + v);
+
+const itemSums = new WeakMap<Rec, Map<string, number>>();
+
+/** An invoice's line amounts by item name ("—" for none), kept per invoice record. */
+function itemsOf(inv: Rec): Map<string, number> {
+  let m = itemSums.get(inv);
+  if (!m) {
+    m = new Map();
+    for (const l of lines(inv, 'lines')) add(m, str(l.dens).trim() || DASH, lineTotal(l as Line, inv.tpl));
+    itemSums.set(inv, m);
+  }
+  return m;
+}
+
+interface SalesBy {
+  byType: Map<string, number>;
+  bySalesman: Map<string, number>;
+}
+const salesByFolds = new WeakMap<Map<string, Rec>, Fold<SalesBy>>();
+
+/** Sales by item and by salesman (one fold per types map, kept per month). */
+function salesByFold(types: Map<string, Rec>): Fold<SalesBy> {
+  let fold = salesByFolds.get(types);
+  if (!fold) {
+    fold = {
+      zero: () => ({ byType: new Map(), bySalesman: new Map() }),
+      add: (t, inv) => {
+        for (const [name, v] of itemsOf(inv)) add(t.byType, name, v);
+        // a salesman's sales as net sales count them: after the invoice discount, with transport, without tax
+        const f = invoiceFigures(inv, types);
+        add(t.bySalesman, salesman(inv), f.afterDisc + f.transport);
+      },
+      merge: (t, p) => {
+        for (const [k, v] of p.byType) add(t.byType, k, v);
+        for (const [k, v] of p.bySalesman) add(t.bySalesman, k, v);
+      },
+    };
+    salesByFolds.set(types, fold);
+  }
+  return fold;
+}
+
+/** Invoices by customer id, kept per month (the whole list is never grouped again after an edit). */
+const byCustomerFold: Fold<Map<number, Rec[]>> = {
+  zero: () => new Map(),
+  add: (t, inv) => {
+    const c = num(inv.custId);
+    const list = t.get(c);
+    if (list) list.push(inv);
+    else t.set(c, [inv]);
+  },
+  merge: (t, p) => {
+    for (const [c, list] of p) t.set(c, [...(t.get(c) ?? []), ...list]);
+  },
+};
+
+/** Every invoice of customer `c`, month by month. */
+function invoicesOfCustomer(doc: Doc, c: number): Rec[] {
+  const out: Rec[] = [];
+  for (const m of monthTotals(doc, 'invoices', byCustomerFold)) {
+    const list = m.get(c);
+    if (list) for (const inv of list) out.push(inv);
+  }
+  return out;
 }
 
 function sorted(m: Map<string, number>): NameValue[] {
@@ -210,27 +332,13 @@ export function dashboard(doc: Doc, today: string): Dash {
   const types = typesByName(doc);
   const custNames = nameMap(coll(doc, 'customers'));
   const suppNames = nameMap(coll(doc, 'suppliers'));
-  const inMonth = (d: unknown) => {
-    const s = dayOf(d);
-    return s >= from && s <= today;
-  };
 
   // this month's invoices: the biggest, sales by item and by salesman
-  const monthInv = coll(doc, 'invoices').filter((i) => i && typeof i === 'object' && inMonth(i.date));
-  const byType = new Map<string, number>();
-  const bySalesman = new Map<string, number>();
-  const add = (map: Map<string, number>, k: string, v: number) => map.set(k, (map.get(k) ?? 0) + v);
-  for (const inv of monthInv) {
-    for (const l of lines(inv, 'lines'))
-      add(byType, str(l.dens).trim() || DASH, lineTotal(l as Line, inv.tpl));
-    // a salesman's sales as net sales count them: after the invoice discount, with transport, without tax
-    const f = invoiceFigures(inv, types);
-    add(bySalesman, salesman(inv), f.afterDisc + f.transport);
-  }
+  const monthInv = inRange(doc, 'invoices', from, today);
+  const { byType, bySalesman } = foldRange(doc, 'invoices', from, today, salesByFold(types));
   // this month's customer returns come off their items and off the salesman of the customer's last sale
-  const invByCust = groupBy(coll(doc, 'invoices'), 'custId');
-  for (const r of coll(doc, 'rets')) {
-    if (!r || r.kind !== 'c' || !inMonth(r.date)) continue;
+  const monthRets = inRange(doc, 'rets', from, today).filter((r) => r.kind === 'c');
+  for (const r of monthRets) {
     const amount = num(r.amount);
     const items = lines(r, 'items');
     const weights = items.map((it) => num(it.qty) * num(it.price));
@@ -242,7 +350,7 @@ export function dashboard(doc: Doc, today: string): Dash {
         -(all > 0 ? (amount * weights[i]) / all : amount / items.length),
       ),
     );
-    add(bySalesman, salesmanOf(invByCust.get(num(r.pid)) ?? [], dayOf(r.date)), -amount);
+    add(bySalesman, salesmanOf(invoicesOfCustomer(doc, num(r.pid)), dayOf(r.date)), -amount);
   }
 
   // six months, oldest first: net sales and purchases as the income statement counts them
@@ -261,14 +369,11 @@ export function dashboard(doc: Doc, today: string): Dash {
 
   // today's collection: money in from customers dated today
   let collected = 0;
-  for (const inv of coll(doc, 'invoices'))
-    if (inv && dayOf(inv.date) === today) collected += Math.max(0, num(inv.down));
-  for (const r of coll(doc, 'receipts')) if (r && dayOf(r.date) === today) collected += num(r.amount);
-  for (const c of coll(doc, 'cashbook'))
-    if (c && c.kind === 'in' && c.custId != null && c.custId !== '' && dayOf(c.date) === today)
-      collected += num(c.amount);
+  for (const inv of inRange(doc, 'invoices', today, today)) collected += Math.max(0, num(inv.down));
+  for (const r of inRange(doc, 'receipts', today, today)) collected += num(r.amount);
+  for (const c of inRange(doc, 'cashbook', today, today))
+    if (c.kind === 'in' && c.custId != null && c.custId !== '') collected += num(c.amount);
 
-  const moves = cashMoves(doc);
   const stock = stockValue(doc);
   let custDebt = 0,
     custCredit = 0,
@@ -291,7 +396,7 @@ export function dashboard(doc: Doc, today: string): Dash {
     missing: income.missing,
     purchases: Math.max(0, income.purchases - income.supplierReturns),
     expenses: income.totalExpenses,
-    cash: moves.length ? moves.bal[moves.length - 1] : 0,
+    cash: cashBalance(doc),
     stockValue: stock.value,
     stock: stock.list,
     collected,
@@ -301,11 +406,7 @@ export function dashboard(doc: Doc, today: string): Dash {
       date: dayOf(i.date),
       total: invTotal(i),
     })),
-    topPur: top(
-      coll(doc, 'purchases').filter((p) => p && inMonth(p.date)),
-      5,
-      (p) => num(p.amount),
-    ).map((p) => ({
+    topPur: top(inRange(doc, 'purchases', from, today), 5, (p) => num(p.amount)).map((p) => ({
       no: str(p.no) || DASH,
       name: suppNames.get(num(p.suppId)) || DASH,
       date: dayOf(p.date),

@@ -8,8 +8,9 @@
 // accrual): an advance is part of a salary, so counting the cash row too would count it twice.
 //
 // Item types are matched to lines by exact name. Every walk reads a type through one map per types
-// collection; each invoice's totals and cost are kept per invoice record and types collection, so an
-// edit recomputes only the invoices it replaced.
+// collection; each invoice's totals and cost are kept per invoice record and types collection, and
+// the sums of a month per month (core/months), so an edit recomputes only the invoices it replaced
+// and the months they lie in.
 import { salaryAccrual } from './payroll';
 import { pieceMeasure } from './returns';
 import { CAT_ADVANCE, CAT_OTHER, CAT_SALARY, CAT_SUPPLIER, CATS } from './cashbook';
@@ -17,6 +18,7 @@ import { addDays, formatDay, parseDay } from './dates';
 import { coll, type Doc, type Rec } from './doc';
 import { invoiceTotals, isUnitLine, isZilaf, lineMeasure, lineTotal, type Line } from './invoice';
 import { fmtNum, roundTo } from './money';
+import { foldRange, sumFold, type Fold } from './months';
 import { num, str } from './read';
 
 export type CostBasis = 'buy' | 'purchases';
@@ -236,63 +238,126 @@ export interface Income {
   netProfit: number;
 }
 
-const inRange = (d: unknown, from: string, to: string) => {
-  const s = typeof d === 'string' ? d.slice(0, 10) : '';
-  return s !== '' && s >= from && s <= to;
-};
+/** The sums of the sales invoices of a range. */
+interface SalesSums {
+  count: number;
+  gross: number;
+  after: number;
+  transport: number;
+  tax: number;
+  cost: number;
+  missing: number;
+}
 
-/** The income statement from `from` to `to`, both included. Dates are compared as YYYY-MM-DD text. */
-export function incomeStatement(doc: Doc, from: string, to: string, basis: CostBasis = 'buy'): Income {
-  const types = typesByName(doc);
-  let count = 0,
-    gross = 0,
-    after = 0,
-    transport = 0,
-    tax = 0,
-    cost = 0,
-    missing = 0;
-  for (const inv of coll(doc, 'invoices')) {
-    if (!inv || typeof inv !== 'object' || !inRange(inv.date, from, to)) continue;
-    const f = invoiceFigures(inv, types);
-    count++;
-    gross += f.sub;
-    after += f.afterDisc;
-    transport += f.transport;
-    tax += f.vat;
-    cost += f.cost;
-    missing += f.missing;
+const salesFolds = new WeakMap<Map<string, Rec>, Fold<SalesSums>>();
+
+/** Sales invoices added up from their kept figures (one fold per types map, kept per month). */
+function salesFold(types: Map<string, Rec>): Fold<SalesSums> {
+  let fold = salesFolds.get(types);
+  if (!fold) {
+    fold = {
+      zero: () => ({ count: 0, gross: 0, after: 0, transport: 0, tax: 0, cost: 0, missing: 0 }),
+      add: (t, inv) => {
+        const f = invoiceFigures(inv, types);
+        t.count++;
+        t.gross += f.sub;
+        t.after += f.afterDisc;
+        t.transport += f.transport;
+        t.tax += f.vat;
+        t.cost += f.cost;
+        t.missing += f.missing;
+      },
+      merge: (t, p) => {
+        t.count += p.count;
+        t.gross += p.gross;
+        t.after += p.after;
+        t.transport += p.transport;
+        t.tax += p.tax;
+        t.cost += p.cost;
+        t.missing += p.missing;
+      },
+    };
+    salesFolds.set(types, fold);
   }
-  let monthly = 0;
-  for (const d of coll(doc, 'mdisc'))
-    if (d && d.void !== true && inRange(d.date, from, to)) monthly += num(d.amount);
-  let returns = 0,
-    returnCostSum = 0,
-    supplierReturns = 0;
-  for (const r of coll(doc, 'rets')) {
-    if (!r || !inRange(r.date, from, to)) continue;
-    if (r.kind === 'c') {
-      returns += num(r.amount);
-      returnCostSum += returnCost(r, types);
-    } else if (r.kind === 's') supplierReturns += num(r.amount);
+  return fold;
+}
+
+const monthlyFold = sumFold((d) => (d.void !== true ? num(d.amount) : 0));
+const purchasesFold = sumFold((p) => num(p.amount));
+
+interface ReturnSums {
+  returns: number;
+  cost: number;
+  supplier: number;
+}
+const returnFolds = new WeakMap<Map<string, Rec>, Fold<ReturnSums>>();
+
+/** Customer returns, their cost at purchase price and supplier returns (one fold per types map). */
+function returnFold(types: Map<string, Rec>): Fold<ReturnSums> {
+  let fold = returnFolds.get(types);
+  if (!fold) {
+    fold = {
+      zero: () => ({ returns: 0, cost: 0, supplier: 0 }),
+      add: (t, r) => {
+        if (r.kind === 'c') {
+          t.returns += num(r.amount);
+          t.cost += returnCost(r, types);
+        } else if (r.kind === 's') t.supplier += num(r.amount);
+      },
+      merge: (t, p) => {
+        t.returns += p.returns;
+        t.cost += p.cost;
+        t.supplier += p.supplier;
+      },
+    };
+    returnFolds.set(types, fold);
   }
-  let purchases = 0;
-  for (const p of coll(doc, 'purchases')) if (p && inRange(p.date, from, to)) purchases += num(p.amount);
-  const byCat = new Map<string, number>(EXPENSE_CATS.map((c) => [c, 0]));
-  let other = 0;
-  for (const c of coll(doc, 'cashbook')) {
-    if (!c || !inRange(c.date, from, to)) continue;
+  return fold;
+}
+
+/** Cash book spending by category (supplier payments, advances and salaries under '') and other income. */
+const cashFold: Fold<{ byCat: Map<string, number>; other: number }> = {
+  zero: () => ({ byCat: new Map(), other: 0 }),
+  add: (t, c) => {
     if (c.kind === 'in') {
-      if (c.custId === undefined || c.custId === null || c.custId === '') other += num(c.amount);
+      if (c.custId === undefined || c.custId === null || c.custId === '') t.other += num(c.amount);
     } else if (c.kind === 'out') {
       const cat = str(c.cat) || CAT_OTHER;
-      const key = byCat.has(cat)
+      const key = EXPENSE_CATS.includes(cat)
         ? cat
         : cat === CAT_SUPPLIER || cat === CAT_ADVANCE || cat === CAT_SALARY
           ? ''
           : CAT_OTHER;
-      if (key) byCat.set(key, (byCat.get(key) ?? 0) + num(c.amount));
+      if (key) t.byCat.set(key, (t.byCat.get(key) ?? 0) + num(c.amount));
     }
-  }
+  },
+  merge: (t, p) => {
+    t.other += p.other;
+    for (const [k, v] of p.byCat) t.byCat.set(k, (t.byCat.get(k) ?? 0) + v);
+  },
+};
+
+/**
+ * The income statement from `from` to `to`, both included. Dates are compared as YYYY-MM-DD text.
+ * Each collection is added up through its months (core/months): after an edit only the months the
+ * edit touched are added up again.
+ */
+export function incomeStatement(doc: Doc, from: string, to: string, basis: CostBasis = 'buy'): Income {
+  const types = typesByName(doc);
+  const { count, gross, after, transport, tax, cost, missing } = foldRange(
+    doc,
+    'invoices',
+    from,
+    to,
+    salesFold(types),
+  );
+  const monthly = foldRange(doc, 'mdisc', from, to, monthlyFold).v;
+  const rets = foldRange(doc, 'rets', from, to, returnFold(types));
+  const returns = rets.returns;
+  const returnCostSum = rets.cost;
+  const supplierReturns = rets.supplier;
+  const purchases = foldRange(doc, 'purchases', from, to, purchasesFold).v;
+  const { byCat, other } = foldRange(doc, 'cashbook', from, to, cashFold);
   const net = after + transport - monthly - returns;
   // The purchase-price basis is not held at 0: returns of goods sold in an earlier period take their
   // cost back, as their amounts come off net sales; holding it at 0 would wipe the cost of the

@@ -6,10 +6,12 @@
 // total is computed once per invoice record. One party's rows then cost only that party's records.
 // The balances of a whole registry are one walk over the money records that only adds numbers (no
 // rows, no texts), kept while those collections stay the same arrays: an edit of a party's name or
-// opening balance costs one pass over the parties.
+// opening balance costs one pass over the parties, and an edit of a few invoices moves the last sums
+// of their customers by what those invoices changed.
 import { coll, type Doc, type Rec } from './doc';
 import { invoiceTotal, paidOn, receiptSums } from './invoice';
 import { invTabName } from './invlist';
+import { listChange } from './months';
 import { num, str } from './read';
 
 export type PartyKind = 'customers' | 'suppliers';
@@ -330,10 +332,58 @@ const sumsSlot: Record<PartyKind, { deps: unknown[]; map: Map<number, number> } 
   suppliers: null,
 };
 
+/** Beyond this many changed invoices the customers' sums are added up again from every record. */
+const SUMS_CHANGE_LIMIT = 200;
+
+/** What one invoice adds to its customer's sum: its total less its down payment and its receipts. */
+function invoiceMove(inv: Rec, receipts: Map<number, Rec[]>): number {
+  let v = invTotal(inv);
+  const down = num(inv.down);
+  if (down > 0) v -= down;
+  const paid = receipts.get(inv.id as number);
+  if (paid) for (const rc of paid) v -= num(rc.amount);
+  return v;
+}
+
+/**
+ * The customers' last sums with a change of invoices applied (the usual save touches a few
+ * invoices and nothing else the sums read); null when too many changed.
+ */
+function afterInvoiceChange(
+  doc: Doc,
+  last: Map<number, number>,
+  oldInvoices: Rec[],
+): Map<number, number> | null {
+  const change = listChange(oldInvoices, coll(doc, 'invoices'), SUMS_CHANGE_LIMIT);
+  if (!change) return null;
+  const receipts = groupBy(coll(doc, 'receipts'), 'invId');
+  const map = new Map(last);
+  const apply = (inv: Rec, sign: number) => {
+    const k = keyOf(inv, 'custId');
+    if (k !== null) map.set(k, (map.get(k) ?? 0) + sign * invoiceMove(inv, receipts));
+  };
+  for (const inv of change.removed) apply(inv, -1);
+  for (const inv of change.added) apply(inv, 1);
+  return map;
+}
+
 function movementSums(doc: Doc, kind: PartyKind): Map<number, number> {
   const deps = MONEY[kind].map((k) => doc[k]);
   const hit = sumsSlot[kind];
   if (hit && hit.deps.every((d, i) => d === deps[i])) return hit.map;
+  // MONEY.customers starts with the invoices
+  if (
+    kind === 'customers' &&
+    hit &&
+    Array.isArray(hit.deps[0]) &&
+    hit.deps.every((d, i) => i === 0 || d === deps[i])
+  ) {
+    const map = afterInvoiceChange(doc, hit.map, hit.deps[0] as Rec[]);
+    if (map) {
+      sumsSlot[kind] = { deps, map };
+      return map;
+    }
+  }
   const map = new Map<number, number>();
   // debit − credit of one row, as sumRows adds it
   const add = (k: number, debit: number, credit: number) => map.set(k, (map.get(k) ?? 0) + (debit - credit));

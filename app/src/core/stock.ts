@@ -16,6 +16,7 @@ import { coll, type Doc, type Edit, type Rec } from './doc';
 import { categoriesOf, CUBIC, sortTypes, typeMethod, type Category, type ItemType } from './items';
 import { isUnitLine, isWidthLine, lineTotal, lineVolume, ZILAF, type Line } from './invoice';
 import { round2, roundPound } from './money';
+import { listChange } from './months';
 import { pieceMeasure } from './returns';
 import { num, str } from './read';
 
@@ -125,36 +126,82 @@ export function refsByName(doc: Doc): Map<string, NameRefs> {
   return map;
 }
 
-let memo: { keys: unknown[]; avail: Map<number, number> } | null = null;
+interface AvailMemo {
+  keys: unknown[];
+  /** quantities before rounding, by type id */
+  raw: Map<number, number>;
+  avail: Map<number, number>;
+}
+let memo: AvailMemo | null = null;
+
+/** Beyond this many changed invoices the quantities are worked out again from every record. */
+const SALES_CHANGE_LIMIT = 200;
+
+/**
+ * The last quantities with a change of invoices applied: what the removed invoices took from
+ * stock goes back, what the added ones take comes off. Null when too many invoices changed.
+ */
+function afterSalesChange(doc: Doc, last: AvailMemo, oldInvoices: Rec[]): AvailMemo['raw'] | null {
+  const change = listChange(oldInvoices, coll(doc, 'invoices'), SALES_CHANGE_LIMIT);
+  if (!change) return null;
+  const cats = categoriesOf(doc);
+  const byName = new Map<string, ItemType[]>();
+  for (const t of coll<ItemType>(doc, 'types'))
+    if (t && typeof t === 'object' && typeof t.name === 'string')
+      byName.set(t.name, [...(byName.get(t.name) ?? []), t]);
+  const raw = new Map(last.raw);
+  const apply = (inv: Rec, sign: number) => {
+    if (!inv || typeof inv !== 'object') return;
+    for (const l of list(inv.lines)) {
+      const ts = typeof l.dens === 'string' ? byName.get(l.dens) : undefined;
+      if (ts)
+        for (const t of ts)
+          if (num(inv.id) > baseline(t) && raw.has(t.id))
+            raw.set(t.id, raw.get(t.id)! + sign * saleMove(l as Line, inv.tpl, t, cats).qty);
+    }
+  };
+  for (const inv of change.removed) apply(inv, 1);
+  for (const inv of change.added) apply(inv, -1);
+  return raw;
+}
 
 /**
  * The available quantity of every type, by type id, kept until the types, the categories or the
- * records that move stock change. Each type reads only the rows of its own name.
+ * records that move stock change. Each type reads only the rows of its own name. An edit of a few
+ * invoices only (the usual save) moves the last quantities by what those invoices take.
  */
 export function availableAll(doc: Doc): Map<number, number> {
   const keys = [doc.types, doc.categories, doc.invoices, doc.purchases, doc.rets];
   if (memo && memo.keys.every((k, i) => k === keys[i])) return memo.avail;
-  const refs = refsByName(doc);
-  const cats = categoriesOf(doc);
-  const avail = new Map<number, number>();
-  for (const t of coll<ItemType>(doc, 'types')) {
-    if (!t || typeof t !== 'object') continue;
-    let q = num((t as Rec).qty);
-    const base = baseline(t);
-    const e = typeof t.name === 'string' ? refs.get(t.name) : undefined;
-    if (e) {
-      for (const { rec, row } of e.buys) if (num(rec.id) > base) q += num(row.qty);
-      for (const { rec, row } of e.rets) {
-        if (num(rec.id) <= base) continue;
-        const sign = rec.kind === 'c' ? 1 : rec.kind === 's' ? -1 : 0;
-        if (sign) q += sign * retMove(row, t, cats).qty;
+  const last = memo;
+  const onlySales = !!last && last.keys.every((k, i) => i === 2 || k === keys[i]);
+  let raw =
+    onlySales && Array.isArray(last!.keys[2]) ? afterSalesChange(doc, last!, last!.keys[2] as Rec[]) : null;
+  if (!raw) {
+    raw = new Map();
+    const refs = refsByName(doc);
+    const cats = categoriesOf(doc);
+    for (const t of coll<ItemType>(doc, 'types')) {
+      if (!t || typeof t !== 'object') continue;
+      let q = num((t as Rec).qty);
+      const base = baseline(t);
+      const e = typeof t.name === 'string' ? refs.get(t.name) : undefined;
+      if (e) {
+        for (const { rec, row } of e.buys) if (num(rec.id) > base) q += num(row.qty);
+        for (const { rec, row } of e.rets) {
+          if (num(rec.id) <= base) continue;
+          const sign = rec.kind === 'c' ? 1 : rec.kind === 's' ? -1 : 0;
+          if (sign) q += sign * retMove(row, t, cats).qty;
+        }
+        for (const { rec, row } of e.sales)
+          if (num(rec.id) > base) q -= saleMove(row as Line, rec.tpl, t, cats).qty;
       }
-      for (const { rec, row } of e.sales)
-        if (num(rec.id) > base) q -= saleMove(row as Line, rec.tpl, t, cats).qty;
+      raw.set(t.id, q);
     }
-    avail.set(t.id, round2(q));
   }
-  memo = { keys, avail };
+  const avail = new Map<number, number>();
+  for (const [id, q] of raw) avail.set(id, round2(q));
+  memo = { keys, raw, avail };
   return avail;
 }
 
