@@ -141,6 +141,17 @@ describe('the working screen by role', () => {
     expect($('.sec-w')?.getAttribute('data-sec')).toBe('العملاء');
   });
 
+  it("a step of the start card opens its tab in place of the owner's dashboard", () => {
+    show({ role: 'owner', user: '', doc: doc({ entry: { skip: true } }) });
+    click($('#fd-tab'));
+    expect($('#fa-dash-panel')).not.toBeNull();
+    // the first step: item types and prices
+    click($('.fa-startcard button'));
+    expect($('#fa-dash-panel')).toBeNull();
+    expect($('.sec-w')?.getAttribute('data-sec')).toBe('الأصناف');
+    expect(texts('.fa-tabrow button.on')).toEqual(['الأصناف']);
+  });
+
   it('"تم" marks the corrections seen', () => {
     show({ role: 'owner', doc: withNotices() });
     click($('.fa-ok .fa-link'));

@@ -117,14 +117,16 @@ export function Work({ s, doc, build }: { s: StoreState; doc: Doc; build: string
           <StartCard
             doc={doc}
             tabs={tabs}
-            open={(key) =>
+            open={(key) => {
+              // the chosen tab shows in place of an open dashboard
+              setDashOn(false);
               setIndex(
                 Math.max(
                   0,
                   tabs.findIndex((t) => t.key === key),
                 ),
-              )
-            }
+              );
+            }}
           />
           <div class="fa-secarea">{s.role === 'viewer' ? <div class="fa-ro">{area}</div> : area}</div>
         </>
