@@ -109,3 +109,45 @@ test('the owner opens the dashboard: cards, charts, a switched-off card, text ne
   await expect(panel.locator('.fa-dsh-g4')).toHaveCount(0);
   expect(dialogs).toEqual([]);
 });
+
+// The local backend signs everybody in as the owner; here it answers another role for the user,
+// as the real backend does for the owner's staff.
+for (const role of ['accountant', 'viewer']) {
+  test(`a user signed in as ${role} never sees the dashboard's tab or panel`, async ({ page }) => {
+    await page.addInitScript((role) => {
+      const wrap =
+        (inner: typeof fetch): typeof fetch =>
+        async (input, init) => {
+          const res = await inner(input, init);
+          const url = typeof input === 'string' ? input : input instanceof URL ? input.href : input.url;
+          if (!url.includes('app_roles')) return res;
+          const rows = (await res.json()) as object[];
+          return new Response(JSON.stringify(rows.map((r) => ({ ...r, role }))), {
+            status: res.status,
+            headers: { 'Content-Type': 'application/json' },
+          });
+        };
+      let inner = window.fetch;
+      // the local backend puts its own network function in place: the role answer wraps that one
+      Object.defineProperty(window, 'fetch', {
+        configurable: true,
+        get: () => wrap(inner),
+        set: (f: typeof fetch) => {
+          inner = f;
+        },
+      });
+    }, role);
+    await open(page, doc);
+    const tabs = page.locator('.fa-tabrow .fa-tabs button');
+    await expect(tabs.first()).toHaveText('العملاء');
+    await expect(page.locator('#fd-tab')).toHaveCount(0);
+    // every tab the user has, one after the other: the panel never shows
+    const labels = await tabs.allTextContents();
+    expect(labels).not.toContain('ملخص الأداء');
+    for (const label of labels) {
+      await openSection(page, label);
+      await expect(page.locator('.sec-w').first()).toBeVisible();
+      await expect(page.locator('#fa-dash-panel')).toHaveCount(0);
+    }
+  });
+}
