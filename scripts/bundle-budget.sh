@@ -10,9 +10,11 @@
 # Raised by 5 kB (5 kB gzip) for delivery notes and customer prices (about 4 kB, 1.3 kB gzip in the
 # main script: the line rules and the editor's share; the delivery-note editor and the price sheet load
 # as a chunk of their own).
+# Raised by 5 kB for the month-by-month sums and the stock and balances that follow an edit of a few
+# invoices (4.0 kB, 1.3 kB gzip).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=285000      # bytes
+BUDGET=290000      # bytes
 BUDGET_GZIP=97000  # bytes, gzip -9
 
 shopt -s nullglob
