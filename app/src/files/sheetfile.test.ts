@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
 // (the page's XML parser; raw-deflate and the text decoders are the platform's own)
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { deflateRawSync } from 'node:zlib';
 import { crc32, readZip, writeZip, ZipError, type ZipEntry } from './zip';
 import { decodeText, parseCsv, sniffSeparator } from './csv';
@@ -148,6 +148,18 @@ describe('XLSX reading', () => {
     await expect(
       readZip(bomb, () => true, { entry: 1_000_000, total: 10_000_000, entries: 10 }),
     ).rejects.toEqual(new ZipError('bad'));
+  });
+
+  it('tells a platform without raw-deflate apart from a damaged file', async () => {
+    const file = deflatedZip({ 'xl/worksheets/sheet1.xml': sheetXml('') });
+    vi.stubGlobal('DecompressionStream', undefined);
+    try {
+      await expect(readSheetFile(file, 'x.xlsx')).rejects.toEqual(new SheetFileError('nodeflate'));
+      // a written template is stored, not compressed: it still reads there
+      expect(await readSheetFile(templateFile('cash').bytes, 't.xlsx')).toHaveLength(1);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 
   it('refuses an old binary workbook with its own reason', async () => {

@@ -98,7 +98,7 @@ export function ImportPanel({ doc, up, role }: SectionProps) {
   // the plans, chained in kind order: made once per file, again only when the document changes
   const preview = useMemo(() => (parts ? planAll(doc, parts).plans : []), [doc, parts]);
 
-  if (role === 'viewer') return null;
+  if (role !== 'owner') return null;
 
   const clear = () => {
     reading.current++;
