@@ -75,3 +75,6 @@ node tools/bench-purch.mjs --seed 1 --size large
 
 echo "page: income statement and owner's dashboard on the generated large document (open < 1000 ms, edit < 100 ms)"
 node tools/bench-income.mjs --seed 1 --size large
+
+echo "merge from a backup copy on the generated large documents (in Node)"
+node tools/bench-merge.mjs --size large --runs 3

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "daycopies.hpp"
+
 namespace kest {
 
 bool hostAllowed(std::string_view host, int port) {
@@ -129,6 +131,7 @@ void WebServer::handle(const httplib::Request& req, httplib::Response& res) cons
     }
     return;
   }
+  if (!site_.backupsDir.empty() && serveDayCopies(path, site_.backupsDir, res)) return;
   if (site_.testSave && path == "/__test/save" && req.method == "POST") {
     res.set_content(site_.testSave(req.body), "text/plain; charset=utf-8");
     return;

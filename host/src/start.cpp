@@ -63,6 +63,7 @@ std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* fail
     if (!isDayCopyName(name)) return std::nullopt;
     return readDocumentFile(joinPath(backups, std::string(name)));
   };
+  site.backupsDir = folders.backups;
   if (opt.testRoutes) {
     site.testSave = [keeper](std::string_view text) {
       return replyFor(keeper->hand(text, std::time(nullptr)));

@@ -95,12 +95,9 @@ const isRec = (r: unknown): r is Rec => !!r && typeof r === 'object' && !Array.i
 
 /** A record's text for sameness: every field but `id`, `by` and `eby`, in key order. */
 function sameKey(r: Rec): string {
-  const keys = Object.keys(r)
-    .filter((k) => k !== 'id' && k !== 'by' && k !== 'eby')
-    .sort();
-  let s = '';
-  for (const k of keys) s += JSON.stringify(k) + ':' + JSON.stringify(r[k]) + ',';
-  return s;
+  const o: Record<string, unknown> = {};
+  for (const k of Object.keys(r).sort()) if (k !== 'id' && k !== 'by' && k !== 'eby') o[k] = r[k];
+  return JSON.stringify(o);
 }
 
 function idOf(v: unknown): number | null {

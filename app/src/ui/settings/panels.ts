@@ -36,4 +36,11 @@ export const SETTINGS_PANELS: SettingsPanel[] = [
   { tab: 'invoice', col: 1, Panel: ProfitSwitch },
   { tab: 'dash', col: 0, Panel: DashSwitches },
   { tab: 'import', col: 0, Panel: ImportPanel },
+  // backups, merge, restore and section delete: a chunk of their own, loaded when first shown
+  {
+    tab: 'general',
+    col: 0,
+    Panel: lazySection(() => import('../backup/SectionDelete').then((m) => m.SectionDelete)),
+  },
+  { tab: 'backup', col: 0, Panel: lazySection(() => import('../backup/BackupTab').then((m) => m.BackupTab)) },
 ];

@@ -1,0 +1,63 @@
+// Benchmark of merging backup copies on generated documents, in Node (the merge is a pure rule):
+// the large document merged with itself (everything found, nothing added), the same document with
+// its invoices deleted merged with its backup (40,000 invoices and their receipts come back), and
+// two different large documents merged (everything added). Prints the figures.
+//
+//   node tools/bench-merge.mjs [--size large] [--runs 3]
+import { performance } from "node:perf_hooks";
+import { fileURLToPath } from "node:url";
+import { dirname, join } from "node:path";
+import { generate } from "./gen.mjs";
+
+const arg = (name, dflt) => {
+  const i = process.argv.indexOf("--" + name);
+  return i > 0 ? process.argv[i + 1] : dflt;
+};
+const size = arg("size", "large");
+const runs = Number(arg("runs", 3));
+const app = join(dirname(fileURLToPath(import.meta.url)), "..", "app");
+const { createServer } = await import(
+  join(app, "node_modules/vite/dist/node/index.js")
+);
+const vite = await createServer({
+  root: app,
+  appType: "custom",
+  logLevel: "silent",
+  server: { middlewareMode: true },
+});
+try {
+  const { mergeCopy, reportText } = await vite.ssrLoadModule(
+    "/src/core/backup.ts",
+  );
+  const { clearSection } = await vite.ssrLoadModule(
+    "/src/core/sectionDelete.ts",
+  );
+  const a = generate(1, size);
+  const b = generate(2, size);
+  console.log(
+    `${size} documents: ${a.invoices.length} and ${b.invoices.length} invoices`,
+  );
+  const time = (label, x, y) => {
+    const ms = [];
+    let out;
+    for (let i = 0; i < runs; i++) {
+      const t0 = performance.now();
+      out = mergeCopy(x, y);
+      ms.push(performance.now() - t0);
+    }
+    ms.sort((p, q) => p - q);
+    console.log(
+      `${label}: median ${ms[ms.length >> 1].toFixed(0)} ms, max ${ms[ms.length - 1].toFixed(0)} ms`,
+    );
+    console.log("  " + reportText(out.report).slice(0, 220));
+  };
+  time("the document merged with itself", a, a);
+  time(
+    "invoices deleted, merged back from the backup",
+    clearSection("invoices")(a),
+    a,
+  );
+  time("two different documents", a, b);
+} finally {
+  await vite.close();
+}
