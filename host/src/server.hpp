@@ -45,7 +45,7 @@ struct Site {
   // The text of a day copy by its name, or nothing (a name of another form, missing, damaged).
   std::function<std::optional<std::string>(std::string_view name)> dayCopy;
   // The folder of the day copies that /__kest/days lists and serves by day ("" for no such route).
-  std::string backupsDir;
+  std::string backupsDir = {};
 };
 
 // True for "127.0.0.1:<port>" and "localhost:<port>", the only hosts the server answers.
