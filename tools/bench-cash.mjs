@@ -6,7 +6,7 @@
 //   node tools/bench-cash.mjs [--size large] [--seed 1] [--shot cash.png]
 //
 // Needs build/varnokest-serve (make build) and app/dist (or APP_DIST).
-import { options, benchDocument, benchPort, withApp, typing } from "./bench-page.mjs";
+import { options, benchDocument, benchPort, withApp, typing, medianMax } from "./bench-page.mjs";
 
 const opt = options();
 const doc = benchDocument(opt);
@@ -33,8 +33,23 @@ await withApp(doc, benchPort(47914), async (page) => {
     });
   const first = await openTab();
   const again = await openTab();
+  // after a change made elsewhere (a cash-book row added while another tab shows), with the second or
+  // so the user takes to reach the tab: the page brings the list up to date meanwhile
+  const changed = [];
+  for (let k = 0; k < 5; k++) {
+    await page.evaluate(() => {
+      [...document.querySelectorAll(".fa-tabrow .fa-tabs button")].find((b) => b.textContent === "العملاء").click();
+      window.FA_SET((d) => ({
+        ...d,
+        cashbook: [...d.cashbook, { id: d.next, date: "2026-12-01", kind: "in", amount: 50, from: "bench", who: "" }],
+        next: d.next + 1,
+      }));
+    });
+    await page.waitForTimeout(1000);
+    changed.push(await openTab());
+  }
   console.log(
-    `open the cash tab: first ${first.toFixed(1)} ms (the list built), again ${again.toFixed(1)} ms (budget 100 ms)`,
+    `open the cash tab: first ${first.toFixed(1)} ms (the page's first drawing of it), again ${again.toFixed(1)} ms, after a change elsewhere ${medianMax(changed)} (budget 100 ms)`,
   );
   const rows = await page.locator(".fa-cmove").count();
   console.log(`rows in the page: ${rows}`);

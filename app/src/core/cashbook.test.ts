@@ -1,8 +1,11 @@
 import { describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc, type Rec } from './doc';
 import {
+  buildMoves,
   cashBox,
   cashMoves,
+  prepareMoves,
+  warmSearch,
   deleteCash,
   editedRow,
   filterMoves,
@@ -128,6 +131,112 @@ describe('the movement list', () => {
     ]);
     // the running balance follows that order: 42 movements of 1 in, one of 1 out
     expect(moveAt(cashMoves(doc), 41).bal).toBe(40);
+  });
+});
+
+/** The list's columns and texts (search texts made) and the box: what a patched list must equal. */
+function columns(list: MoveList) {
+  warmSearch(list, 0, list.length);
+  return {
+    rows: all(list).map((m, i) => ({
+      ...m,
+      rec: list.rec[i],
+      hay: list.hay[i],
+      bal: Math.round(m.bal * 100),
+    })),
+    box: cashBox(list, WHOS),
+  };
+}
+
+describe('the movement list after a change', () => {
+  const set = (key: string, f: (l: Rec[]) => Rec[]) => (d: Doc) => ({ ...d, [key]: f(d[key] as Rec[]) });
+  const swap = (id: number, patch: Record<string, unknown>) => (l: Rec[]) =>
+    l.map((r) => (r.id === id ? { ...r, ...patch } : r));
+  it.each<[string, (d: Doc) => Doc]>([
+    [
+      'a new cash-book row of today',
+      set('cashbook', (l) => [...l, { id: 17, kind: 'in', amount: 5, date: '2026-03-09', from: 'جار' }]),
+    ],
+    [
+      'a new row dated in the past goes to its day',
+      set('cashbook', (l) => [...l, { id: 17, kind: 'out', amount: 7, date: '2026-03-02', cat: 'نقل' }]),
+    ],
+    [
+      'an older id on a busy day goes before the newer ones',
+      set('cashbook', (l) => [...l, { id: 9, kind: 'in', amount: 1, date: '2026-03-02', from: 'x' }]),
+    ],
+    ['a row moved to another day', set('cashbook', swap(16, { date: '2026-03-05' }))],
+    ['a row deleted', set('cashbook', (l) => l.filter((r) => r.id !== 14))],
+    ['an amount changed', set('receipts', swap(11, { amount: 350 }))],
+    ['a down payment taken off (no movement left)', set('invoices', swap(10, { down: 0 }))],
+    [
+      'an invoice with a down payment added',
+      set('invoices', (l) => [...l, { id: 17, no: 8, date: '2026-03-01', down: 60 }]),
+    ],
+    ["an invoice's number changed: its receipt reads the new one", set('invoices', swap(10, { no: 70 }))],
+    ['an invoice deleted: its receipt names no number', set('invoices', () => [])],
+    [
+      'a customer renamed: the rows naming him read the new name',
+      set('customers', swap(1, { name: 'حسين' })),
+    ],
+    ['a customer added (no text changes)', set('customers', (l) => [...l, { id: 17, name: 'جديد' }])],
+    ['a supplier deleted', set('suppliers', () => [])],
+    ['two collections at once', (d) => set('payouts', () => [])(set('cashbook', swap(15, { amount: 1 }))(d))],
+    ['a collection reordered', set('cashbook', (l) => [...l].reverse())],
+  ])('%s: the same as a list built anew', (_, edit) => {
+    const before = fixture();
+    columns(cashMoves(before)); // texts made before the change, as a page would have them
+    const after = edit(before);
+    expect(columns(cashMoves(after))).toEqual(columns(buildMoves(after)));
+  });
+
+  it('keeps the movements made before the first changed place, so rows shown before are not made again', () => {
+    const before = fixture();
+    const a = cashMoves(before);
+    const first = moveAt(a, 0);
+    const later = moveAt(a, 4); // the payout of 03-03, after the new row
+    const add = (doc: Doc, r: Rec) => ({ ...doc, cashbook: [...(doc.cashbook as Rec[]), r] });
+    const b = cashMoves(add(before, { id: 17, kind: 'in', amount: 5, date: '2026-03-02', from: 'x' }));
+    expect(moveAt(b, 0)).toBe(first);
+    // a movement after the new one shows another balance: made again
+    expect(moveAt(b, 5)).not.toBe(later);
+    expect([moveAt(b, 5).key, moveAt(b, 5).bal]).toEqual([later.key, later.bal + 5]);
+  });
+
+  it('a change of more records than a patch takes is built anew, with the same result', () => {
+    const before = fixture();
+    cashMoves(before);
+    const many = Array.from({ length: 2500 }, (_, k) => ({
+      id: 100 + k,
+      kind: 'in',
+      amount: 1,
+      date: '2026-04-01',
+    }));
+    const after = { ...before, cashbook: [...(before.cashbook as Rec[]), ...many] };
+    expect(columns(cashMoves(after))).toEqual(columns(buildMoves(after)));
+  });
+
+  it('is built in steps that stop when asked and go on where they stopped', () => {
+    const doc: Doc = {
+      ...fixture(),
+      cashbook: Array.from({ length: 5000 }, (_, k) => ({
+        id: 100 + k,
+        kind: k % 3 ? 'in' : 'out',
+        amount: k,
+        date: '2026-0' + ((k % 9) + 1) + '-01',
+      })),
+    };
+    let steps = 1;
+    while (!prepareMoves(doc, () => true)) steps++;
+    expect(steps).toBeGreaterThan(5);
+    const made = cashMoves(doc);
+    expect(columns(made)).toEqual(columns(buildMoves(doc)));
+    // a list asked for halfway through its build is finished at once
+    const other = { ...doc, cashbook: (doc.cashbook as Rec[]).slice(0, 2500).concat(doc.cashbook as Rec[]) };
+    expect(prepareMoves({ ...other, payouts: [] }, () => true)).toBe(false);
+    expect(columns(cashMoves({ ...other, payouts: [] }))).toEqual(
+      columns(buildMoves({ ...other, payouts: [] })),
+    );
   });
 });
 

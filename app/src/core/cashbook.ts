@@ -144,9 +144,19 @@ export interface MoveList {
   /** movements made for pages, kept so that a row drawn again is the same object */
   readonly made: (Move | undefined)[];
   readonly names: Names;
+  /** the sum of every movement by handler ('' for none) and method (in METHODS order): the box */
+  readonly sums: Map<string, Float64Array>;
 }
 
 const VALID_PM = new Set<string>(METHODS.map((m) => m.pm));
+const PM_SLOT = new Map<string, number>(METHODS.map((m, k) => [m.pm, k]));
+
+/** Adds a movement's value to the sums of its handler and method. */
+function addSum(sums: Map<string, Float64Array>, who: string, pm: Method, v: number): void {
+  let s = sums.get(who);
+  if (!s) sums.set(who, (s = new Float64Array(METHODS.length)));
+  s[PM_SLOT.get(pm)!] += v;
+}
 const methodOf = (v: unknown): Method =>
   v === undefined || v === '' ? '' : typeof v === 'string' && VALID_PM.has(v) ? (v as Method) : '';
 const textOf = (v: unknown): string => (typeof v === 'string' ? v : '');
@@ -248,7 +258,54 @@ const DEPS = [
   'employees',
   'stn',
 ];
-let last: { deps: unknown[]; list: MoveList } | null = null;
+/** The money collections in the list's order of sources (movements of one day and id follow it). */
+const SOURCES: [string, Source][] = [
+  ['invoices', 'd'],
+  ['receipts', 'r'],
+  ['purchases', 'u'],
+  ['payouts', 'p'],
+  ['cashbook', 'c'],
+];
+const RANK: Record<Source, number> = { d: 0, r: 1, u: 2, p: 3, c: 4 };
+
+const depsOf = (doc: Doc) => DEPS.map((k) => doc[k]);
+const sameDeps = (a: unknown[], b: unknown[]) => a.every((d, i) => d === b[i]);
+
+/** The list's value of a record of a source: null when the record makes no movement. */
+function valueOf(src: Source, r: Rec): number | null {
+  if (!r || typeof r.id !== 'number') return null;
+  switch (src) {
+    case 'd': {
+      const down = num(r.down);
+      return down > 0 ? down : null;
+    }
+    case 'r':
+      return num(r.amount);
+    case 'u': {
+      const paid = num(r.paid);
+      return paid > 0 ? -paid : null;
+    }
+    case 'p':
+      return -num(r.amount);
+    case 'c': {
+      const a = num(r.amount);
+      return r.kind === 'in' ? a : -a;
+    }
+  }
+}
+
+const dayText = (r: Rec): string => (typeof r.date === 'string' ? r.date : str(r.date));
+
+function namesOf(doc: Doc): Names {
+  return {
+    doc,
+    cust: nameMap(coll(doc, 'customers')),
+    supp: nameMap(coll(doc, 'suppliers')),
+    emp: nameMap(coll(doc, 'employees')),
+    invNo: null,
+    form: new Map(),
+  };
+}
 
 /** Sorts `order[from..to)` by id, keeping the order of equal ids (the movements of one day). */
 function byId(order: Int32Array, ids: Float64Array, from: number, to: number): void {
@@ -267,48 +324,39 @@ function byId(order: Int32Array, ids: Float64Array, from: number, to: number): v
   }
 }
 
+/** Stops a long pass every this many steps, so that a build can be resumed in slices. */
+const STRIDE = 1024;
+
 /**
- * Every money movement, oldest first (date as text, then source id), with running balances. The
- * order is a counting sort over the distinct days (a few thousand) and ids within a day, rather
- * than ~70,000 movements compared pairwise.
+ * The build of the whole list, as steps: each `yield` is a place where the build may pause (after
+ * about STRIDE records of work) and go on later. Every money movement, oldest first (date as text,
+ * then id, then source), with running balances. The order is a counting sort over the distinct days
+ * (a few thousand) and ids within a day, rather than ~70,000 movements compared pairwise.
  */
-export function cashMoves(doc: Doc): MoveList {
-  const deps = DEPS.map((k) => doc[k]);
-  if (last && last.deps.every((d, i) => d === deps[i])) return last.list;
-  const names: Names = {
-    doc,
-    cust: nameMap(coll(doc, 'customers')),
-    supp: nameMap(coll(doc, 'suppliers')),
-    emp: nameMap(coll(doc, 'employees')),
-    invNo: null,
-    form: new Map(),
-  };
+function* buildSteps(doc: Doc): Generator<void, MoveList, void> {
+  const names = namesOf(doc);
   // the movements in the collections' order
   const recs: Rec[] = [];
   const srcs: Source[] = [];
   const vals: number[] = [];
-  const add = (src: Source, r: Rec, value: number) => {
-    recs.push(r);
-    srcs.push(src);
-    vals.push(value);
-  };
-  for (const inv of coll(doc, 'invoices')) {
-    if (!inv || typeof inv.id !== 'number') continue;
-    const down = num(inv.down);
-    if (down > 0) add('d', inv, down);
+  let tick = 0;
+  for (const [key, src] of SOURCES)
+    for (const r of coll(doc, key)) {
+      const v = valueOf(src, r);
+      if (v !== null) {
+        recs.push(r);
+        srcs.push(src);
+        vals.push(v);
+      }
+      if (++tick % STRIDE === 0) yield;
+    }
+  // invoice numbers by id, for the receipts' texts
+  const invNo = new Map<number, string>();
+  for (const x of coll(doc, 'invoices')) {
+    if (x && typeof x.id === 'number') invNo.set(x.id, str(x.no));
+    if (++tick % STRIDE === 0) yield;
   }
-  for (const r of coll(doc, 'receipts')) if (r && typeof r.id === 'number') add('r', r, num(r.amount));
-  for (const p of coll(doc, 'purchases')) {
-    if (!p || typeof p.id !== 'number') continue;
-    const paid = num(p.paid);
-    if (paid > 0) add('u', p, -paid);
-  }
-  for (const p of coll(doc, 'payouts')) if (p && typeof p.id === 'number') add('p', p, -num(p.amount));
-  for (const c of coll(doc, 'cashbook')) {
-    if (!c || typeof c.id !== 'number') continue;
-    const a = num(c.amount);
-    add('c', c, c.kind === 'in' ? a : -a);
-  }
+  names.invNo = invNo;
   const n = recs.length;
   // the days: each movement's day number, and how many movements each day has
   const dayNo = new Int32Array(n);
@@ -317,7 +365,7 @@ export function cashMoves(doc: Doc): MoveList {
   const dayOf = new Map<string, number>();
   for (let i = 0; i < n; i++) {
     const r = recs[i];
-    const d = typeof r.date === 'string' ? r.date : str(r.date);
+    const d = dayText(r);
     let k = dayOf.get(d);
     if (k === undefined) {
       k = dayTexts.length;
@@ -326,6 +374,7 @@ export function cashMoves(doc: Doc): MoveList {
     }
     dayNo[i] = k;
     ids[i] = r.id;
+    if (i % STRIDE === STRIDE - 1) yield;
   }
   const days = dayTexts.length;
   const count = new Int32Array(days);
@@ -334,6 +383,7 @@ export function cashMoves(doc: Doc): MoveList {
   const inOrder = Array.from({ length: days }, (_, k) => k).sort((a, b) =>
     dayTexts[a] < dayTexts[b] ? -1 : dayTexts[a] > dayTexts[b] ? 1 : 0,
   );
+  yield;
   const place = new Int32Array(days);
   let at = 0;
   for (const k of inOrder) {
@@ -342,7 +392,16 @@ export function cashMoves(doc: Doc): MoveList {
   }
   const order = new Int32Array(n);
   for (let i = 0; i < n; i++) order[place[dayNo[i]]++] = i;
-  for (const k of inOrder) byId(order, ids, place[k] - count[k], place[k]);
+  yield;
+  let sorted = 0;
+  for (const k of inOrder) {
+    byId(order, ids, place[k] - count[k], place[k]);
+    sorted += count[k];
+    if (sorted >= STRIDE) {
+      sorted = 0;
+      yield;
+    }
+  }
   // the columns in that order, with the running balance
   const list: MoveList = {
     length: n,
@@ -356,6 +415,7 @@ export function cashMoves(doc: Doc): MoveList {
     hay: new Array<string | undefined>(n),
     made: new Array<Move | undefined>(n),
     names,
+    sums: new Map(),
   };
   let bal = 0;
   for (let j = 0; j < n; j++) {
@@ -369,9 +429,258 @@ export function cashMoves(doc: Doc): MoveList {
     list.bal[j] = bal;
     list.pm[j] = methodOf(r.pm);
     list.who[j] = textOf(r.who);
+    addSum(list.sums, list.who[j], list.pm[j], vals[i]);
+    if (j % STRIDE === STRIDE - 1) yield;
   }
-  last = { deps, list };
   return list;
+}
+
+/** The whole list built at once, without the kept one (tests compare a patched list with it). */
+export function buildMoves(doc: Doc): MoveList {
+  const steps = buildSteps(doc);
+  for (;;) {
+    const r = steps.next();
+    if (r.done) return r.value;
+  }
+}
+
+// ---- patching the list after a small change ----
+
+/** Past this many changed records, the list is built anew rather than patched. */
+const PATCH_LIMIT = 2000;
+
+/**
+ * The records of `before` that `after` no longer holds and those it holds anew, by identity (an
+ * edit keeps every record it does not change as the same object); null past `limit` of them.
+ */
+function listChange(before: Rec[], after: Rec[], limit: number): { gone: Rec[]; come: Rec[] } | null {
+  let i = 0;
+  const n = Math.min(before.length, after.length);
+  while (i < n && before[i] === after[i]) i++;
+  let a = before.length;
+  let b = after.length;
+  while (a > i && b > i && before[a - 1] === after[b - 1]) {
+    a--;
+    b--;
+  }
+  if (a - i + (b - i) > limit) return null;
+  const was = new Set(before.slice(i, a));
+  const now = new Set(after.slice(i, b));
+  return {
+    gone: before.slice(i, a).filter((r) => !now.has(r)),
+    come: after.slice(i, b).filter((r) => !was.has(r)),
+  };
+}
+
+/** Where a movement of this day, id and source goes: the first place whose movement comes after it. */
+function placeOf(list: MoveList, date: string, id: number, rank: number): number {
+  let lo = 0;
+  let hi = list.length;
+  while (lo < hi) {
+    const mid = (lo + hi) >> 1;
+    const d = list.date[mid];
+    const after =
+      d > date ||
+      (d === date && (list.rec[mid].id > id || (list.rec[mid].id === id && RANK[list.src[mid]] > rank)));
+    if (after) hi = mid;
+    else lo = mid + 1;
+  }
+  return lo;
+}
+
+/** Whether a map of names holds every name of `old` unchanged (names may only have been added). */
+const keepsNames = (old: Map<number, string>, now: Map<number, string>) => {
+  for (const [id, name] of old) if (now.get(id) !== name) return false;
+  return true;
+};
+
+/**
+ * The list of `doc` made from the list of an earlier document by taking out the movements of the
+ * records that changed or went and putting in those of the new and changed records, each at its
+ * place; the running balance is summed again from the first place that changed. Texts already made
+ * are kept unless a name they show changed. Null when the change is too large to patch (or holds
+ * something a patch cannot place, such as an id that is not a finite number): the list is then
+ * built anew.
+ */
+function patchMoves(list: MoveList, oldDeps: unknown[], doc: Doc, deps: unknown[]): MoveList | null {
+  const out: { at: number }[] = [];
+  const put: { date: string; id: number; rank: number; src: Source; rec: Rec; value: number }[] = [];
+  let budget = PATCH_LIMIT;
+  let invChange: { gone: Rec[]; come: Rec[] } | null = null;
+  for (const [key, src] of SOURCES) {
+    const k = DEPS.indexOf(key);
+    if (oldDeps[k] === deps[k]) continue;
+    const before = Array.isArray(oldDeps[k]) ? (oldDeps[k] as Rec[]) : [];
+    const ch = listChange(before, coll(doc, key), budget);
+    if (!ch) return null;
+    budget -= ch.gone.length + ch.come.length;
+    if (key === 'invoices') invChange = ch;
+    const rank = RANK[src];
+    for (const r of ch.gone) {
+      if (valueOf(src, r) === null) continue;
+      // the movement sits just before the place a movement of its own key would go
+      let at = placeOf(list, dayText(r), r.id, rank) - 1;
+      while (at >= 0 && list.rec[at] !== r && list.date[at] === dayText(r) && list.rec[at].id === r.id) at--;
+      if (at < 0 || list.rec[at] !== r) return null;
+      out.push({ at });
+    }
+    for (const r of ch.come) {
+      const value = valueOf(src, r);
+      if (value === null) continue;
+      if (!Number.isFinite(r.id)) return null;
+      put.push({ date: dayText(r), id: r.id, rank, src, rec: r, value });
+    }
+  }
+  // the names the texts show
+  let names = list.names;
+  let keepTexts = true;
+  const same = (key: string) => oldDeps[DEPS.indexOf(key)] === deps[DEPS.indexOf(key)];
+  if (!same('customers') || !same('suppliers') || !same('employees') || !same('stn')) {
+    const fresh = namesOf(doc);
+    keepTexts =
+      same('stn') &&
+      keepsNames(names.cust, fresh.cust) &&
+      keepsNames(names.supp, fresh.supp) &&
+      keepsNames(names.emp, fresh.emp);
+    names = { ...fresh, invNo: names.invNo, form: names.form };
+  } else names = { ...names, doc };
+  // receipts show their invoice's number: a number that changed or went makes those texts again
+  let keepReceipts = true;
+  if (invChange && names.invNo) {
+    const invNo = new Map(names.invNo);
+    const now = new Map<number, string>();
+    for (const r of invChange.come) if (r && typeof r.id === 'number') now.set(r.id, str(r.no));
+    for (const r of invChange.gone)
+      if (r && typeof r.id === 'number' && now.get(r.id) !== str(r.no)) {
+        keepReceipts = false;
+        invNo.delete(r.id);
+      }
+    for (const [id, no] of now) invNo.set(id, no);
+    names = { ...names, invNo };
+  }
+  // the new columns: the old ones without the places taken out, with the new movements put in
+  out.sort((a, b) => a.at - b.at);
+  for (let k = 1; k < out.length; k++) if (out[k].at === out[k - 1].at) return null;
+  put.sort((a, b) => (a.date < b.date ? -1 : a.date > b.date ? 1 : a.id - b.id || a.rank - b.rank));
+  const places = put.map((m) => placeOf(list, m.date, m.id, m.rank));
+  // two movements of one source, day and id (a collection holding an id twice) keep the collection's
+  // order in a build, which a patch does not know
+  const sameKey = (a: number, m: (typeof put)[number]) =>
+    a >= 0 && list.date[a] === m.date && list.rec[a].id === m.id && RANK[list.src[a]] === m.rank;
+  const taken = new Set(out.map((x) => x.at));
+  for (let k = 0; k < put.length; k++) {
+    const m = put[k];
+    const prev = put[k - 1];
+    if (prev && prev.date === m.date && prev.id === m.id && prev.rank === m.rank) return null;
+    if (sameKey(places[k] - 1, m) && !taken.has(places[k] - 1)) return null;
+  }
+  const n = list.length - out.length + put.length;
+  const next: MoveList = {
+    length: n,
+    src: new Array<Source>(n),
+    rec: new Array<Rec>(n),
+    date: new Array<string>(n),
+    value: new Float64Array(n),
+    bal: new Float64Array(n),
+    pm: new Array<Method>(n),
+    who: new Array<string>(n),
+    hay: new Array<string | undefined>(n),
+    made: new Array<Move | undefined>(n),
+    names,
+    sums: new Map([...list.sums].map(([who, v]) => [who, v.slice()])),
+  };
+  for (const { at } of out) addSum(next.sums, list.who[at], list.pm[at], -list.value[at]);
+  let first = n;
+  let o = 0;
+  let p = 0;
+  let j = 0;
+  const keep = (i: number) => {
+    const src = list.src[i];
+    next.src[j] = src;
+    next.rec[j] = list.rec[i];
+    next.date[j] = list.date[i];
+    next.value[j] = list.value[i];
+    next.pm[j] = list.pm[i];
+    next.who[j] = list.who[i];
+    if (keepTexts && (keepReceipts || src !== 'r')) {
+      next.hay[j] = list.hay[i];
+      // a made movement shows its running balance: kept only before the first change
+      if (j < first) next.made[j] = list.made[i];
+    }
+    j++;
+  };
+  for (let i = 0; i <= list.length; i++) {
+    while (p < put.length && places[p] === i) {
+      const m = put[p++];
+      if (j < first) first = j;
+      next.src[j] = m.src;
+      next.rec[j] = m.rec;
+      next.date[j] = m.date;
+      next.value[j] = m.value;
+      next.pm[j] = methodOf(m.rec.pm);
+      next.who[j] = textOf(m.rec.who);
+      addSum(next.sums, next.who[j], next.pm[j], m.value);
+      j++;
+    }
+    if (i === list.length) break;
+    if (o < out.length && out[o].at === i) {
+      o++;
+      if (j < first) first = j;
+      continue;
+    }
+    keep(i);
+  }
+  // before the first change the places are the old ones, and so are the balances
+  if (first > 0) next.bal.set(list.bal.subarray(0, first));
+  let bal = first > 0 ? next.bal[first - 1] : 0;
+  for (let i = first; i < n; i++) {
+    bal += next.value[i];
+    next.bal[i] = bal;
+  }
+  return next;
+}
+
+let last: { deps: unknown[]; list: MoveList } | null = null;
+let pending: { deps: unknown[]; steps: Generator<void, MoveList, void> } | null = null;
+
+/**
+ * Brings the list of `doc` forward until it is ready or `due()` says to stop (asked between steps of
+ * about STRIDE records): true when ready. The list of the last document is kept; a small change
+ * patches it at once, a large one (or the first list) is built in steps that a later call resumes.
+ * The screen calls this in slices while the page is idle, after every change of the document, so
+ * that opening the cash tab finds the list made.
+ */
+export function prepareMoves(doc: Doc, due: () => boolean): boolean {
+  const deps = depsOf(doc);
+  if (last && sameDeps(last.deps, deps)) return true;
+  if (!pending || !sameDeps(pending.deps, deps)) {
+    const patched = last ? patchMoves(last.list, last.deps, doc, deps) : null;
+    if (patched) {
+      pending = null;
+      last = { deps, list: patched };
+      return true;
+    }
+    pending = { deps, steps: buildSteps(doc) };
+  }
+  for (;;) {
+    const r = pending.steps.next();
+    if (r.done) {
+      last = { deps, list: r.value };
+      pending = null;
+      return true;
+    }
+    if (due()) return false;
+  }
+}
+
+/**
+ * Every money movement, oldest first (date as text, then source id), with running balances: the
+ * kept list while the collections it reads are unchanged, else made now (patched, or the build
+ * finished where the idle slices left it).
+ */
+export function cashMoves(doc: Doc): MoveList {
+  prepareMoves(doc, () => false);
+  return last!.list;
 }
 
 // ---- the box now ----
@@ -390,22 +699,14 @@ export interface Box {
 /** The box's balance now, by method and by handler; movements of no listed handler count only in the totals. */
 export function cashBox(list: MoveList, whos: string[]): Box {
   const byMethod = zeroMethods();
-  const per = new Map<string, ByMethod>(whos.map((w) => [w, zeroMethods()]));
-  let total = 0;
-  for (let i = 0; i < list.length; i++) {
-    const v = list.value[i];
-    const pm = list.pm[i];
-    total += v;
-    byMethod[pm] += v;
-    const who = list.who[i];
-    const h = who ? per.get(who) : undefined;
-    if (h) h[pm] += v;
-  }
+  for (const sums of list.sums.values()) METHODS.forEach((m, k) => (byMethod[m.pm] += sums[k]));
   return {
-    total,
+    total: METHODS.reduce((s, m) => s + byMethod[m.pm], 0),
     byMethod,
     handlers: whos.map((name) => {
-      const b = per.get(name)!;
+      const b = zeroMethods();
+      const sums = name ? list.sums.get(name) : undefined;
+      if (sums) METHODS.forEach((m, k) => (b[m.pm] = sums[k]));
       return { name, byMethod: b, total: METHODS.reduce((s, x) => s + b[x.pm], 0) };
     }),
   };
@@ -447,6 +748,8 @@ export function queryForm(q: string): string {
 const sameBounds = (a: CashFilter, b: CashFilter) =>
   a.pm === b.pm && a.from === b.from && a.to === b.to && a.who === b.who;
 
+const unfiltered = new WeakMap<MoveList, CashView>();
+
 /**
  * The movements that pass every filter, newest first, with the period figures. Given the previous
  * view of the same list, a query that holds the previous one (the user typed on) looks only through
@@ -454,6 +757,12 @@ const sameBounds = (a: CashFilter, b: CashFilter) =>
  */
 export function filterMoves(list: MoveList, f: CashFilter, prev?: CashView): CashView {
   const q = queryForm(f.q);
+  // the view without filters, the one the tab opens on, is made once per list
+  const plain = !q && f.pm === 'all' && !f.from && !f.to && !f.who;
+  if (plain) {
+    const had = unfiltered.get(list);
+    if (had) return had;
+  }
   const rows: number[] = [];
   let received = 0;
   let paid = 0;
@@ -484,7 +793,9 @@ export function filterMoves(list: MoveList, f: CashFilter, prev?: CashView): Cas
     if (q && !hayAt(list, i).includes(q)) continue;
     take(i);
   }
-  return { rows, before, received, paid, list, filter: f };
+  const view = { rows, before, received, paid, list, filter: f };
+  if (plain) unfiltered.set(list, view);
+  return view;
 }
 
 // ---- cash-book rows: the entry form ----

@@ -24,11 +24,17 @@ import { fmtNum } from '../../core/money';
 import { METHODS, methodLabel, whosOf, type Method } from '../../core/payment';
 import { ConfirmButton } from '../common/ConfirmButton';
 import type { SectionProps } from '../sections';
+import { getState, subscribe } from '../../data/store';
 import { CashEntry } from './CashEntry';
 import { CT } from './texts';
+import { keepCashListMade, PAGE } from './warm';
 import './cash.css';
 
-export const PAGE = 100;
+export { PAGE };
+
+// The page makes the list while idle after each change of the document (the unit tests draw the
+// screen without a page session)
+if (import.meta.env.MODE !== 'test') keepCashListMade(subscribe, () => getState().doc);
 
 /** What the form is open on: a new entry of a kind, or a cash-book row. */
 type Open = { kind: Kind; id?: number } | null;
