@@ -93,15 +93,17 @@ export const newPage = (browser) =>
  * Serves `doc` on `port`, opens the app in Chromium and waits for the working screen (".fa-topbar"),
  * then 3 s more for the page's idle work after the first screen. Runs `body(page)` and, however it
  * ends, closes the browser and the server and removes the data root. The overdue customers window,
- * which would lie over the screen being measured, stays shut unless `overdue` is true.
+ * which would lie over the screen being measured, stays shut unless `overdue` is true; `init`, when
+ * given, runs in the page before its scripts.
  */
-export async function withApp(doc, port, body, { overdue = false } = {}) {
+export async function withApp(doc, port, body, { overdue = false, init = null } = {}) {
   const host = await startHost(doc, port);
   let browser;
   try {
     browser = await launch();
     const page = await newPage(browser);
     if (!overdue) await page.addInitScript(() => (window.__faOverdueOff = true));
+    if (init) await page.addInitScript(init);
     await page.goto(host.url, { waitUntil: "commit", timeout: 60_000 });
     await page.waitForSelector(".fa-topbar", { timeout: 600_000 });
     await page.waitForTimeout(3000);

@@ -151,6 +151,28 @@ describe('monthly discounts', () => {
     expect(applyMonthlyDiscounts(d, '2027-01-05')).toBe(d);
   });
 
+  it('sees a new or moved invoice of a month that had nothing to credit, and only such', () => {
+    const d = doc({ customers: [monthly(1, 5)], invoices: [inv(2, '2026-12-02', 500)] });
+    const other = { ...d, invoices: [...(d.invoices as Rec[]), inv(2, '2026-12-05', 700)] };
+    const his = { ...other, invoices: [...(other.invoices as Rec[]), inv(1, '2026-12-06', 1000)] };
+    const moved = {
+      ...other,
+      invoices: (other.invoices as Rec[]).map((i, k) => (k === 0 ? { ...i, custId: 1 } : i)),
+    };
+    const at = '2027-01-03';
+    // another customer's invoices: still nothing to credit
+    expect(applyMonthlyDiscounts(d, at)).toBe(d);
+    expect(applyMonthlyDiscounts(other, at)).toBe(other);
+    expect(records(applyMonthlyDiscounts(his, at))).toEqual([[1, '2026-12', 1000, 5, 50]]);
+    expect(applyMonthlyDiscounts(other, at)).toBe(other);
+    expect(records(applyMonthlyDiscounts(moved, at))).toEqual([[1, '2026-12', 500, 5, 25]]);
+    // a deleted invoice, or another day, is looked at afresh
+    expect(applyMonthlyDiscounts(other, at)).toBe(other);
+    expect(
+      records(applyMonthlyDiscounts({ ...his, invoices: (his.invoices as Rec[]).slice(1) }, at)),
+    ).toEqual([[1, '2026-12', 1000, 5, 50]]);
+  });
+
   it('without dsince counts from November 2026 on', () => {
     const d = doc({
       customers: [monthly(1, 5, { dsince: undefined })],

@@ -132,6 +132,35 @@ export function monthBase(doc: Doc, custId: number, month: string): number {
   return round2(base);
 }
 
+// The last run that found nothing to credit: what it read, and the customer-months it found empty.
+// While only the invoices change, and none of the changed ones belongs to such a customer-month,
+// the answer stays "nothing" without reading his invoices again.
+let quiet: {
+  customers: Rec[];
+  invoices: Rec[];
+  rets: unknown;
+  mdisc: unknown;
+  today: string;
+  open: Set<string>;
+} | null = null;
+
+/**
+ * The records of `next` that are not in `prev` at the same place, with the records of `prev` they
+ * replaced; null when `next` is not `prev` with records replaced or appended (a deletion, or too
+ * many changes to be worth it). A walk over the two arrays by identity: no record is read.
+ */
+function changedRecords(prev: Rec[], next: Rec[]): Rec[] | null {
+  if (next.length < prev.length) return null;
+  const out: Rec[] = [];
+  for (let i = 0; i < next.length; i++)
+    if (prev[i] !== next[i]) {
+      if (i < prev.length && prev[i]) out.push(prev[i]);
+      if (next[i]) out.push(next[i]);
+      if (out.length > 64) return null;
+    }
+  return out;
+}
+
 /**
  * Credits each customer with a standing monthly discount for the three months before `today`'s
  * month, oldest month first and customers in stored order: one record per customer and month,
@@ -139,17 +168,34 @@ export function monthBase(doc: Doc, custId: number, month: string): number {
  * his `dsince` or whose purchases come to 0 or less.
  */
 export function applyMonthlyDiscounts(doc: Doc, today: string): Doc {
-  const custs = coll(doc, 'customers').filter((c) => c && !c.arch && c.dtype === 'month' && num(c.disc) > 0);
-  if (!custs.length) return doc;
+  const customers = coll(doc, 'customers');
+  const invoices = coll(doc, 'invoices');
+  const q = quiet;
+  if (q && q.customers === customers && q.today === today && q.rets === doc.rets && q.mdisc === doc.mdisc) {
+    if (q.invoices === invoices) return doc;
+    const changed = changedRecords(q.invoices, invoices);
+    if (changed && !changed.some((inv) => q.open.has(Number(inv.custId) + '|' + str(inv.date).slice(0, 7)))) {
+      q.invoices = invoices;
+      return doc;
+    }
+  }
+  quiet = null;
+  const custs = customers.filter((c) => c && !c.arch && c.dtype === 'month' && num(c.disc) > 0);
   const months = monthsBefore(today.slice(0, 7), 3);
   const made = madeMonths(coll(doc, 'mdisc'));
   const add: Omit<Rec, 'id'>[] = [];
+  // the customer-months still without a record: only an invoice of one of them can change the answer
+  const open = new Set<string>();
   for (const month of months)
     for (const c of custs) {
       const since = /^\d{4}-\d{2}$/.test(str(c.dsince)) ? str(c.dsince) : MONTHLY_FROM;
-      if (month < since || made.has(Number(c.id) + '|' + month)) continue;
+      const key = Number(c.id) + '|' + month;
+      if (month < since || made.has(key)) continue;
       const base = monthBase(doc, Number(c.id), month);
-      if (!(base > 0)) continue;
+      if (!(base > 0)) {
+        open.add(key);
+        continue;
+      }
       const pct = num(c.disc);
       add.push({
         custId: c.id,
@@ -162,7 +208,10 @@ export function applyMonthlyDiscounts(doc: Doc, today: string): Doc {
         seen: false,
       });
     }
-  if (!add.length) return doc;
+  if (!add.length) {
+    quiet = { customers, invoices, rets: doc.rets, mdisc: doc.mdisc, today, open };
+    return doc;
+  }
   const { ids, next } = takeIds(doc, add.length);
   return { ...doc, mdisc: [...coll(doc, 'mdisc'), ...add.map((r, i) => ({ id: ids[i], ...r }))], next };
 }

@@ -50,26 +50,27 @@ function customerEntries(doc: Doc): Map<number, Rec[]> {
 }
 
 /**
- * The date the current debt began: his dated changes walked in date order from the opening balance;
- * the debt begins on the first date after which the balance is 1 or more, and ends whenever it falls
- * below 1. "" when he owes nothing now or his debt dates from the opening balance.
+ * The date the current debt began, when it began after the last payment (or, without a payment,
+ * after the opening balance): `balance` is the balance at the end of that day, `tail` the changes
+ * dated after it, walked in date order. The debt begins on the first date after which the balance
+ * is 1 or more, and ends whenever it falls below 1. "" when it was already running at the start.
  */
-function debtStart(opening: number, changes: [string, number][]): string {
-  changes.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
-  let bal = opening;
-  let start = opening >= 1 ? 'opening' : '';
-  for (let i = 0; i < changes.length;) {
-    const date = changes[i][0];
-    for (; i < changes.length && changes[i][0] === date; i++) bal += changes[i][1];
+function debtStart(balance: number, tail: [string, number][]): string {
+  let bal = balance;
+  tail.sort((a, b) => (a[0] < b[0] ? -1 : a[0] > b[0] ? 1 : 0));
+  let start = bal >= 1 ? 'before' : '';
+  for (let i = 0; i < tail.length;) {
+    const date = tail[i][0];
+    for (; i < tail.length && tail[i][0] === date; i++) bal += tail[i][1];
     if (bal < 1) start = '';
     else if (!start) start = date;
   }
-  return start === 'opening' ? '' : start;
+  return start === 'before' ? '' : start;
 }
 
 /** The overdue customers on `today` (YYYY-MM-DD), most days first. */
 export function overdueCustomers(doc: Doc, today: string): OverdueRow[] {
-  const bal = balances(doc, 'customers');
+  const owed = balances(doc, 'customers');
   const invoices = groupBy(coll(doc, 'invoices'), 'custId');
   const receipts = groupBy(coll(doc, 'receipts'), 'invId');
   const cashbook = groupBy(coll(doc, 'cashbook'), 'custId');
@@ -78,35 +79,41 @@ export function overdueCustomers(doc: Doc, today: string): OverdueRow[] {
   const out: OverdueRow[] = [];
   for (const c of coll(doc, 'customers')) {
     if (!c || c.arch || typeof c.id !== 'number') continue;
-    const balance = bal.get(c.id) ?? 0;
+    const balance = owed.get(c.id) ?? 0;
     if (balance < 1) continue;
+    // the last payment first: someone who paid within the last 7 days is not listed whatever his debt
     let paidOn = '';
     let soldOn = '';
-    const changes: [string, number][] = [];
-    for (const inv of invoices.get(c.id) ?? []) {
-      const date = str(inv.date);
-      const down = num(inv.down);
+    const invs = invoices.get(c.id) ?? [];
+    for (const inv of invs) {
       if (inv.cash !== true) {
-        soldOn = later(soldOn, date);
-        if (down > 0) paidOn = later(paidOn, date);
+        soldOn = later(soldOn, str(inv.date));
+        if (num(inv.down) > 0) paidOn = later(paidOn, str(inv.date));
       }
-      changes.push([date, invTotal(inv) - down]);
-      for (const r of receipts.get(inv.id) ?? []) {
-        paidOn = later(paidOn, str(r.date));
-        changes.push([str(r.date), -num(r.amount)]);
-      }
+      for (const r of receipts.get(inv.id) ?? []) paidOn = later(paidOn, str(r.date));
     }
-    for (const r of cashbook.get(c.id) ?? [])
-      if (r.kind === 'in') {
-        paidOn = later(paidOn, str(r.date));
-        changes.push([str(r.date), -num(r.amount)]);
-      }
-    for (const m of mdisc.get(c.id) ?? []) if (!m.void) changes.push([str(m.date), -num(m.amount)]);
-    for (const x of xst.get(c.id) ?? []) {
-      if (num(x.credit) > 0 && x.ret == null) paidOn = later(paidOn, str(x.date));
-      changes.push([str(x.date), num(x.debit) - num(x.credit)]);
+    const cash = (cashbook.get(c.id) ?? []).filter((r) => r.kind === 'in');
+    for (const r of cash) paidOn = later(paidOn, str(r.date));
+    const entries = xst.get(c.id) ?? [];
+    for (const x of entries) if (num(x.credit) > 0 && x.ret == null) paidOn = later(paidOn, str(x.date));
+    if (paidOn && (daysBetween(paidOn, today) ?? 0) <= OVERDUE_DAYS) continue;
+
+    // his dated changes: those up to the last payment only summed, the later ones kept to be walked
+    let bal = num(c.opening);
+    const tail: [string, number][] = [];
+    const add = (date: unknown, delta: number) => {
+      const d = str(date);
+      if (d > paidOn) tail.push([d, delta]);
+      else bal += delta;
+    };
+    for (const inv of invs) {
+      add(inv.date, invTotal(inv) - num(inv.down));
+      for (const r of receipts.get(inv.id) ?? []) add(r.date, -num(r.amount));
     }
-    const since = later(paidOn, debtStart(num(c.opening), changes)) || soldOn;
+    for (const r of cash) add(r.date, -num(r.amount));
+    for (const m of mdisc.get(c.id) ?? []) if (!m.void) add(m.date, -num(m.amount));
+    for (const x of entries) add(x.date, num(x.debit) - num(x.credit));
+    const since = later(paidOn, debtStart(bal, tail)) || soldOn;
     if (!since) continue;
     const days = daysBetween(since, today);
     if (days === null || days <= OVERDUE_DAYS) continue;
