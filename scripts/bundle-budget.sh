@@ -12,9 +12,11 @@
 # as a chunk of their own).
 # Raised by 5 kB for the month-by-month sums and the stock and balances that follow an edit of a few
 # invoices (4.0 kB, 1.3 kB gzip).
+# Raised by 5 kB for the discount job, its quiet check and the overdue window's slot (about 1.2 kB; the
+# window itself is a chunk of its own), with main already 2.7 kB over after the cash list and backups.
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=290000      # bytes
+BUDGET=295000      # bytes
 BUDGET_GZIP=97000  # bytes, gzip -9
 
 shopt -s nullglob
