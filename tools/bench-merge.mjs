@@ -39,15 +39,20 @@ try {
   );
   const time = (label, x, y) => {
     const ms = [];
+    const cpu = [];
     let out;
     for (let i = 0; i < runs; i++) {
       const t0 = performance.now();
+      const c0 = process.cpuUsage();
       out = mergeCopy(x, y);
+      const c = process.cpuUsage(c0);
       ms.push(performance.now() - t0);
+      cpu.push((c.user + c.system) / 1000);
     }
-    ms.sort((p, q) => p - q);
+    const med = (v) => v.sort((p, q) => p - q)[v.length >> 1].toFixed(0);
+    // the CPU time hardly depends on the machine's load; the wall time does
     console.log(
-      `${label}: median ${ms[ms.length >> 1].toFixed(0)} ms, max ${ms[ms.length - 1].toFixed(0)} ms`,
+      `${label}: wall median ${med(ms)} ms (max ${Math.max(...ms).toFixed(0)}), CPU median ${med(cpu)} ms`,
     );
     console.log("  " + reportText(out.report).slice(0, 220));
   };
