@@ -1,0 +1,212 @@
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { describe, expect, it } from 'vitest';
+import {
+  pageHeight,
+  planPages,
+  pdfPageSize,
+  pngNames,
+  shareFileName,
+  writePdf,
+  type PagePlan,
+} from './share';
+
+// An 8 × 6 red JPEG.
+const JPEG = Uint8Array.from(
+  atob(
+    '/9j/4AAQSkZJRgABAQAAAQABAAD/2wBDABALDA4MChAODQ4SERATGCgaGBYWGDEjJR0oOjM9PDkzODdASFxOQERXRTc4UG1RV19iZ2hnPk1xeXBkeFxlZ2P/2wBDARESEhgVGC8aGi9jQjhCY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2NjY2P/wAARCAAGAAgDASIAAhEBAxEB/8QAFQABAQAAAAAAAAAAAAAAAAAAAAX/xAAUEAEAAAAAAAAAAAAAAAAAAAAA/8QAFQEBAQAAAAAAAAAAAAAAAAAABQb/xAAUEQEAAAAAAAAAAAAAAAAAAAAA/9oADAMBAAIRAxEAPwCKALXj/9k=',
+  ),
+  (c) => c.charCodeAt(0),
+);
+const latin1 = (b: Uint8Array) => Array.from(b, (c) => String.fromCharCode(c)).join('');
+
+describe('shareFileName', () => {
+  it.each([
+    ['فاتورة-1023', 'Invoice-1023'],
+    ['فاتورة-شراء-12', 'Purchase-12'],
+    ['فاتورة شراء 12', 'Purchase-12'],
+    ['كشف-حساب-أحمد علي', 'Statement-أحمد-علي'],
+    ['كشف حساب - محل النور', 'Statement-محل-النور'],
+    ['كشف-مرتبات-2026-11-01', 'Payroll-2026-11-01'],
+    ['Salary-7-2026-11-01', 'Salary-7-2026-11-01'],
+    ['a/b\\c:d*e?"<>|', 'a-b-c-d-e'],
+    ['../../etc/passwd', 'etc-passwd'],
+    ['--x--', 'x'],
+    ['', 'file'],
+    ['؟؟ / !!', 'file'],
+  ])('%s gives %s', (name, want) => expect(shareFileName(name)).toBe(want));
+
+  it('keeps an invoice and a purchase of the same number apart', () =>
+    expect(shareFileName('فاتورة-12')).not.toBe(shareFileName('فاتورة-شراء-12')));
+
+  it('numbers page pictures only when there are several', () => {
+    expect(pngNames('Invoice-5', 1)).toEqual(['Invoice-5.png']);
+    expect(pngNames('Statement', 3)).toEqual(['Statement-1.png', 'Statement-2.png', 'Statement-3.png']);
+  });
+});
+
+describe('planPages', () => {
+  // A picture 840 px wide (420 CSS px at ratio 2 with the 12 px margins): a page is 1190 px high,
+  // 1174 px usable. The head ends at CSS 88 → picture (88 + 12) × 2 = 200.
+  const S = 840;
+  const P = pageHeight(S);
+  const heights = (pages: PagePlan[]) => pages.map((p) => p.reduce((n, [a, b]) => n + b - a, 0));
+  const body = (pages: PagePlan[]) => pages.map((p) => p.slice(1));
+  const rows = (n: number, h: number, top = 88) => Array.from({ length: n }, (_, i) => top + h * (i + 1));
+
+  it('has one ratio for the page', () => expect(P).toBe(1190));
+
+  it.each([
+    ['a short picture', 600],
+    ['a picture exactly a page high', P],
+    ['a picture 4 px over a page', P + 4],
+  ])('keeps %s on one page', (_, T) => expect(planPages(S, T, null)).toEqual([[[0, T]]]));
+
+  it('repeats the heading and never cuts a row between pages', () => {
+    // 100 rows of 20 CSS px (40 picture px); totals 100 CSS px below the last row.
+    const marks = { headBottom: 88, rowBottoms: rows(100, 20) };
+    const last = (88 + 2000 + 12) * 2;
+    const T = last + 200;
+    const pages = planPages(S, T, marks);
+    expect(pages.length).toBeGreaterThan(1);
+    for (const p of pages) expect(p[0]).toEqual([0, 200]);
+    for (const h of heights(pages)) expect(h).toBeLessThanOrEqual(P - 16);
+    // Every slice boundary is a row bottom (or the picture's end).
+    const bottoms = new Set(marks.rowBottoms.map((y) => (y + 12) * 2).concat([T, 200]));
+    for (const p of body(pages)) for (const [a, b] of p) expect(bottoms.has(a) && bottoms.has(b)).toBe(true);
+    // Nothing lost, nothing twice: the bodies tile the picture below the heading.
+    const flat = body(pages).flat();
+    expect(flat[0][0]).toBe(200);
+    for (let i = 1; i < flat.length; i++) expect(flat[i][0]).toBe(flat[i - 1][1]);
+    expect(flat[flat.length - 1][1]).toBe(T);
+  });
+
+  it('puts the totals on a page of their own when they do not fit under the last row', () => {
+    // Rows fill the first page up to exactly its usable height; the 60 px totals go over.
+    const usable = P - 16 - 200; // 974 px of rows = 487 CSS px
+    const marks = { headBottom: 88, rowBottoms: [88 + 487] };
+    const T = 200 + usable + 60;
+    expect(planPages(S, T, marks)).toEqual([
+      [
+        [0, 200],
+        [200, 200 + usable],
+      ],
+      [
+        [0, 200],
+        [200 + usable, T],
+      ],
+    ]);
+  });
+
+  it('cuts a row taller than a page at the foot of each page and goes on', () => {
+    // One row of 1500 CSS px (3000 picture px) after the head.
+    const marks = { headBottom: 88, rowBottoms: [88 + 1500] };
+    const T = (88 + 1500 + 12) * 2 + 40;
+    const pages = planPages(S, T, marks);
+    for (const p of pages) expect(p[0]).toEqual([0, 200]);
+    expect(
+      heights(pages)
+        .slice(0, -1)
+        .every((h) => h === P - 16),
+    ).toBe(true);
+    const flat = body(pages).flat();
+    expect(flat.reduce((n, [a, b]) => n + b - a, 0)).toBe(T - 200);
+  });
+
+  it('cuts a tall element without a table head at the page height', () => {
+    expect(planPages(S, 2 * P + 10, null)).toEqual([[[0, P]], [[P, 2 * P]], [[2 * P, 2 * P + 10]]]);
+  });
+
+  it('does not repeat a heading that would fill most of the page', () => {
+    const pages = planPages(S, 3000, { headBottom: 400, rowBottoms: [450, 500] });
+    expect(pages[1][0][0]).toBe(P);
+  });
+});
+
+describe('writePdf', () => {
+  const pdf = (n: number, page = { w: 420, h: 595 }) =>
+    writePdf(
+      Array.from({ length: n }, () => ({ bytes: JPEG, width: 8, height: 6 })),
+      page,
+    );
+
+  it('starts with the version line and ends with the end mark', () => {
+    const text = latin1(pdf(1));
+    expect(text.startsWith('%PDF-1.4\n')).toBe(true);
+    expect(text.trimEnd().endsWith('%%EOF')).toBe(true);
+  });
+
+  it('gives every object its true offset and startxref the table', () => {
+    const bytes = pdf(3);
+    const text = latin1(bytes);
+    const start = Number(/startxref\n(\d+)\n%%EOF/.exec(text)![1]);
+    expect(text.slice(start, start + 4)).toBe('xref');
+    const [, first, count] = /^xref\n(\d+) (\d+)\n/.exec(text.slice(start))!;
+    expect([first, count]).toEqual(['0', String(3 + 3 * 3)]);
+    const lines = text
+      .slice(start)
+      .split('\n')
+      .slice(2, 2 + Number(count));
+    expect(lines[0]).toBe('0000000000 65535 f ');
+    lines.slice(1).forEach((line, i) => {
+      expect(line).toMatch(/^\d{10} 00000 n $/);
+      const off = Number(line.slice(0, 10));
+      expect(text.slice(off, off + 8)).toBe(`${i + 1} 0 obj\n`.slice(0, 8));
+    });
+    expect(text).toContain('/Size 12 /Root 1 0 R');
+  });
+
+  it('embeds the JPEG bytes unchanged with their length', () => {
+    const text = latin1(pdf(1));
+    expect(text).toContain('/Width 8 /Height 6');
+    expect(text).toContain('/Length ' + JPEG.length + ' >>\nstream\n' + latin1(JPEG) + '\nendstream');
+  });
+
+  it('fits the picture to the page, centred across and at the top', () => {
+    // 8 × 6 on A4 landscape 842 × 595: f = min(105.25, 99.17) = 99.17 → 793.33 × 595 at x 24.33.
+    const text = latin1(pdf(1, { w: 842, h: 595 }));
+    expect(text).toContain('/MediaBox [0 0 842 595]');
+    expect(text).toContain('q 793.33 0 0 595 24.33 0 cm /Im0 Do Q');
+  });
+
+  it('refuses to write a file without pages', () => expect(() => writePdf([], { w: 420, h: 595 })).toThrow());
+
+  it.each([
+    [
+      { paper: 'A4', orient: 'portrait' },
+      { w: 595, h: 842 },
+    ],
+    [
+      { paper: 'A4', orient: 'landscape' },
+      { w: 842, h: 595 },
+    ],
+    [
+      { paper: 'A5', orient: 'portrait' },
+      { w: 420, h: 595 },
+    ],
+    [
+      { paper: 'A5', orient: 'landscape' },
+      { w: 595, h: 420 },
+    ],
+  ] as const)('page size of %o is %o', (s, want) => expect(pdfPageSize(s)).toEqual(want));
+
+  it('is read back by a PDF reader with its pages and picture sizes', () => {
+    const dir = mkdtempSync(join(tmpdir(), 'fa-pdf-'));
+    const file = join(dir, 'x.pdf');
+    writeFileSync(file, pdf(3, { w: 420, h: 595 }));
+    let info: string;
+    try {
+      info = execFileSync('pdfinfo', [file], { encoding: 'utf8' });
+    } catch (e) {
+      if ((e as NodeJS.ErrnoException).code === 'ENOENT') return; // no reader on this machine
+      throw e;
+    }
+    expect(info).toMatch(/Pages:\s+3/);
+    expect(info).toMatch(/Page size:\s+420 x 595 pts/);
+    expect(info).toMatch(/PDF version:\s+1\.4/);
+    execFileSync('pdftoppm', ['-r', '36', '-png', file, join(dir, 'p')]);
+    expect(readdirSync(dir).filter((f) => f.endsWith('.png'))).toHaveLength(3);
+  });
+});
