@@ -2,11 +2,12 @@
 // (the page's XML parser; raw-deflate and the text decoders are the platform's own)
 import { describe, expect, it, vi } from 'vitest';
 import { deflateRawSync } from 'node:zlib';
+import { readFileSync } from 'node:fs';
 import { crc32, readZip, writeZip, ZipError, type ZipEntry } from './zip';
 import { decodeText, parseCsv, sniffSeparator } from './csv';
 import { readXlsx, writeXlsx } from './xlsx';
 import { readSheetFile, SheetFileError, templateFile } from './sheetfile';
-import { findItems, TEMPLATE_ROWS, KINDS, KIND_INFO } from '../core/import';
+import { fileParts, findItems, planAll, TEMPLATE_ROWS, KINDS, KIND_INFO } from '../core/import';
 
 const enc = new TextEncoder();
 
@@ -160,6 +161,20 @@ describe('XLSX reading', () => {
     } finally {
       vi.unstubAllGlobals();
     }
+  });
+
+  it('reads a workbook LibreOffice Calc saved (converted from a CSV) and plans its customers', async () => {
+    // fixtures/customers-calc.xlsx: sheet "العملاء", the phones typed without their leading 0 as numbers
+    const bytes = new Uint8Array(readFileSync(`${__dirname}/fixtures/customers-calc.xlsx`));
+    const sheets = await readSheetFile(bytes, 'customers-calc.xlsx');
+    expect(sheets.map((s) => s.name)).toEqual(['العملاء']);
+    const { parts, red } = fileParts(sheets, null);
+    expect(red).toBe('');
+    const { plans } = planAll({ customers: [], suppliers: [] } as never, parts);
+    expect(plans[0].plan.add).toMatchObject([
+      { name: 'محمد علي', phone: '01001234567', opening: 1500 },
+      { name: 'أحمد حسن', phone: '01112223334', opening: 250.5 },
+    ]);
   });
 
   it('refuses an old binary workbook with its own reason', async () => {
