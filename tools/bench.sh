@@ -78,3 +78,6 @@ node tools/bench-income.mjs --seed 1 --size large
 
 echo "merge from a backup copy on the generated large documents (in Node)"
 node tools/bench-merge.mjs --size large --runs 3
+
+echo "spreadsheet import: 15,000 rows of each kind read and planned against the large document (in Node; seconds, not minutes)"
+node tools/bench-import.mjs --size large --rows 15000 --runs 3
