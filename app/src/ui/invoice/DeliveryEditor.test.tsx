@@ -29,7 +29,10 @@ const NOTE: Rec = {
 const START: Partial<Doc> = {
   next: 60,
   brand: { template: 'zilaf' },
-  customers: [{ id: 1, name: 'عم سيد', code: 7, tier: 4, prices: { '11': 45 } }],
+  customers: [
+    { id: 1, name: 'عم سيد', code: 7, tier: 4, prices: { '11': 45 } },
+    { id: 2, name: 'الحاج علي', code: 8, tier: 1 },
+  ],
   types: [
     { id: 10, name: 'شريحة', price: 85, tiers: [null, null, null, 80, null] },
     { id: 11, name: 'فرم', price: 40, kilo: true },
@@ -105,6 +108,15 @@ describe('correcting a delivery note', () => {
       { qty: 10, price: 42.5, k: true },
     ]);
     expect(m.doc.next).toBe(60);
+  });
+
+  it('moved to another customer, keeps its saved prices (they are not re-priced by tier)', () => {
+    const m = mount(30);
+    type(m.box.querySelector('.fa-codein') as HTMLInputElement, '8');
+    expect([m.cell(0, 'السعر').value, m.cell(1, 'سعر الكيلو').value]).toEqual(['80', '42.5']);
+    act(() => button(m.box, 'حفظ التعديلات').click());
+    expect((m.doc.invoices as Rec[])[0]).toMatchObject({ custId: 2, date: '2026-03-30' });
+    expect((m.doc.invoices as Rec[])[0].lines).toMatchObject([{ price: 80 }, { price: 42.5 }]);
   });
 });
 

@@ -60,7 +60,10 @@ function blankForm(mode: Mode, ser: Series, note: boolean): EditorForm {
 function startForm(doc: Doc, mode: Mode, ser: Series, editId: number | null, note: boolean): EditorForm {
   if (editId !== null && mode !== 'supplier') {
     const rec = coll(doc, collKey(mode)).find((r) => r.id === editId);
-    if (rec) return formFromRecord(rec, mode, coll(doc, 'customers'));
+    if (rec) {
+      const f = formFromRecord(rec, mode, coll(doc, 'customers'));
+      return note ? { ...f, tpl: ZILAF } : f;
+    }
     // the record is gone: an empty correction that cannot be saved, never a new record in disguise
     return { ...blankForm(mode, '', note), editId };
   }
