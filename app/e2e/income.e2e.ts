@@ -200,6 +200,41 @@ test("last month's income statement in both cost bases, printed on A4", async ({
   await page.emulateMedia({ media: 'screen' });
 });
 
+test("last month's longest income statement printed on A5 portrait fits one page", async ({ page }) => {
+  await page.addInitScript(() => {
+    localStorage.setItem('fa-print', '{"paper":"A5","orient":"portrait"}');
+    window.print = () => window.dispatchEvent(new Event('beforeprint'));
+  });
+  // every expense category the statement has (six lines), the longest statement there is
+  const full = {
+    ...doc,
+    cashbook: [
+      ...doc.cashbook,
+      { id: 80, date: day(11), kind: 'out', amount: 40, cat: 'غاز' },
+      { id: 81, date: day(11), kind: 'out', amount: 900, cat: 'إيجار' },
+      { id: 82, date: day(12), kind: 'out', amount: 60, cat: 'صيانة' },
+    ],
+  };
+  await open(page, full, 'قائمة الدخل');
+  await page.getByRole('button', { name: 'الماضي', exact: true }).click();
+  await expect(page.locator('.fa-is-heads b').first()).toHaveText('1,978');
+  await expect(page.locator('.fa-is-tb tbody tr')).toHaveCount(24);
+  await page.getByRole('button', { name: '🖨 طباعة القائمة', exact: true }).click();
+  await page.waitForFunction(() => document.fonts.status === 'loaded');
+  await page.emulateMedia({ media: 'print' });
+  const file = join(OUT, 'income-a5.pdf');
+  await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
+  execFileSync('pdftoppm', ['-r', '70', '-png', file, join(OUT, 'income-a5')]);
+  const info = execFileSync('pdfinfo', [file]).toString();
+  expect(info).toMatch(/Pages:\s+1\n/);
+  expect(info).toMatch(/Page size:.*\(A5\)/);
+  // the last line with its figure and share, and the notes under the table, are on the page:
+  // net profit 938 − (3,438.75 + 1,000) + 250 = −3,250.75, 164.3 % of 1,978
+  const text = execFileSync('pdftotext', [file, '-']).toString().replace(/\s+/g, '');
+  for (const part of ['صافيالربح', '3,250.75', '164.3%', 'صيانة', 'تقريبية']) expect(text).toContain(part);
+  await page.emulateMedia({ media: 'screen' });
+});
+
 test('an opened invoice shows its profit to the owner, and the chip on its head', async ({ page }) => {
   await open(page, doc, 'العملاء');
   await page.locator('.fa-ptabrow').getByText('الفواتير السابقة', { exact: true }).click();
