@@ -202,11 +202,12 @@ int benchInit(const std::string& docPath) {
     std::optional<std::string> doc = kest::readStartDocument(docPath);
     auto t1 = Clock::now();
     kest::DocStore store;
-    if (!doc || !store.load(*doc)) return 1;
+    size_t size = doc ? doc->size() : 0;
+    if (!doc || !store.load(std::move(*doc))) return 1;
     auto t2 = Clock::now();
     std::string back = store.text();
     auto t3 = Clock::now();
-    if (back.size() != doc->size()) return 1;
+    if (back.size() != size) return 1;
     read.push_back(ms(t0, t1));
     build.push_back(ms(t1, t2));
     text.push_back(ms(t2, t3));

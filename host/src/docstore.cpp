@@ -1,6 +1,8 @@
 #include "docstore.hpp"
 
+#include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_set>
 
 namespace kest {
@@ -15,24 +17,32 @@ size_t skipWs(std::string_view s, size_t i) {
   return i;
 }
 
-// s[i] is the opening quote; returns the index after the closing one.
+// s[i] is the opening quote; returns the index after the closing one. The closing quote is the
+// first one not escaped: preceded by an even run of backslashes (each pair one escaped backslash).
 size_t stringEnd(std::string_view s, size_t i) {
-  for (++i; i < s.size(); ++i) {
-    if (s[i] == '\\')
-      ++i;
-    else if (s[i] == '"')
-      return i + 1;
+  const char* p = s.data();
+  size_t n = s.size();
+  for (++i; i < n;) {
+    const void* q = std::memchr(p + i, '"', n - i);
+    if (!q) return n;
+    size_t at = static_cast<size_t>(static_cast<const char*>(q) - p);
+    size_t back = at;
+    while (back > i && p[back - 1] == '\\') --back;
+    if ((at - back) % 2 == 0) return at + 1;
+    i = at + 1;
   }
-  return s.size();
+  return n;
 }
 
-// s[i] starts a value; returns the index after it.
-size_t valueEnd(std::string_view s, size_t i) {
+// s[i] starts a value; returns the index after it. *ws is set when the value holds whitespace
+// outside its strings (it is not in compact form).
+size_t valueEnd(std::string_view s, size_t i, bool* ws = nullptr) {
   if (i >= s.size()) return i;
   char c = s[i];
   if (c == '"') return stringEnd(s, i);
   if (c == '{' || c == '[') {
     int depth = 0;
+    bool blank = false;
     for (; i < s.size(); ++i) {
       char d = s[i];
       if (d == '"') {
@@ -40,9 +50,15 @@ size_t valueEnd(std::string_view s, size_t i) {
       } else if (d == '{' || d == '[') {
         ++depth;
       } else if (d == '}' || d == ']') {
-        if (--depth == 0) return i + 1;
+        if (--depth == 0) {
+          if (ws && blank) *ws = true;
+          return i + 1;
+        }
+      } else if (isWs(d)) {
+        blank = true;
       }
     }
+    if (ws && blank) *ws = true;
     return s.size();
   }
   while (i < s.size() && !isWs(s[i]) && s[i] != ',' && s[i] != '}' && s[i] != ']') ++i;
@@ -56,9 +72,10 @@ std::string_view trim(std::string_view v) {
   return v.substr(a, b - a);
 }
 
-// Calls f(key, value) for each member of an object text; false when it is not an object.
+// Calls f(key, value, compact) for each member of an object text; false when it is not an object.
+// compact: the value holds no whitespace outside its strings.
 template <class F>
-bool members(std::string_view obj, F&& f) {
+bool membersOf(std::string_view obj, F&& f) {
   obj = trim(obj);
   if (obj.empty() || obj[0] != '{') return false;
   size_t i = skipWs(obj, 1);
@@ -66,12 +83,19 @@ bool members(std::string_view obj, F&& f) {
     size_t ke = stringEnd(obj, i);
     std::string_view key = obj.substr(i, ke - i);
     size_t vs = skipWs(obj, skipWs(obj, ke) + 1);  // after the colon
-    size_t ve = valueEnd(obj, vs);
-    f(key, obj.substr(vs, ve - vs));
+    bool blank = false;
+    size_t ve = valueEnd(obj, vs, &blank);
+    f(key, obj.substr(vs, ve - vs), !blank);
     i = skipWs(obj, ve);
     if (i < obj.size() && obj[i] == ',') i = skipWs(obj, i + 1);
   }
   return true;
+}
+
+// Calls f(key, value) for each member of an object text; false when it is not an object.
+template <class F>
+bool members(std::string_view obj, F&& f) {
+  return membersOf(obj, [&](std::string_view k, std::string_view v, bool) { f(k, v); });
 }
 
 // Calls f(element) for each element of an array text; false when it is not an array.
@@ -89,27 +113,28 @@ bool elements(std::string_view arr, F&& f) {
   return true;
 }
 
-// The numeric "id" of a record text.
+bool number(std::string_view v, double* out) {
+  if (v.empty() || !(v[0] == '-' || (v[0] >= '0' && v[0] <= '9'))) return false;
+  const char* end = v.data() + v.size();
+  auto [p, ec] = std::from_chars(v.data(), end, *out);
+  return ec == std::errc() && p == end;
+}
+
+// The numeric "id" of a record text. Records usually start with it: read at once then.
 bool recordId(std::string_view rec, double* id) {
+  constexpr std::string_view head = "{\"id\":";
+  if (rec.substr(0, head.size()) == head) {
+    size_t e = valueEnd(rec, head.size());
+    if (e < rec.size() && (rec[e] == ',' || rec[e] == '}'))
+      return number(rec.substr(head.size(), e - head.size()), id);
+  }
   bool found = false, ok = false;
   bool obj = members(rec, [&](std::string_view k, std::string_view v) {
     if (found || k != "\"id\"") return;
     found = true;
-    if (v.empty() || !(v[0] == '-' || (v[0] >= '0' && v[0] <= '9'))) return;
-    std::string n(v);
-    char* end = nullptr;
-    *id = std::strtod(n.c_str(), &end);
-    ok = end && *end == '\0';
+    ok = number(v, id);
   });
   return obj && found && ok;
-}
-
-bool number(std::string_view v, double* out) {
-  if (v.empty() || !(v[0] == '-' || (v[0] >= '0' && v[0] <= '9'))) return false;
-  std::string n(v);
-  char* end = nullptr;
-  *out = std::strtod(n.c_str(), &end);
-  return end && *end == '\0';
 }
 
 bool fail(std::string* error, const std::string& why) {
@@ -120,18 +145,19 @@ bool fail(std::string* error, const std::string& why) {
 }  // namespace
 
 void appendCompact(std::string& out, std::string_view v) {
-  size_t i = 0;
+  size_t i = 0, from = 0;  // v[from, i) is still to be appended
   while (i < v.size()) {
     char c = v[i];
     if (c == '"') {
-      size_t e = stringEnd(v, i);
-      out.append(v.substr(i, e - i));
-      i = e;
+      i = stringEnd(v, i);
+    } else if (isWs(c)) {
+      out.append(v.substr(from, i - from));
+      from = ++i;
     } else {
-      if (!isWs(c)) out += c;
       ++i;
     }
   }
+  out.append(v.substr(from, i - from));
 }
 
 std::uint64_t contentHash(std::string_view text) {
@@ -158,10 +184,23 @@ bool changeSetBase(std::string_view change, std::uint64_t* base) {
   return true;
 }
 
-DocStore::Entry DocStore::makeEntry(std::string_view key, std::string_view value) {
+DocStore::Text DocStore::owned(std::string s) {
+  auto own = std::make_shared<const std::string>(std::move(s));
+  return Text{std::string_view(*own), own};
+}
+
+// value: in the loaded document (base_ set) or in a passing text (base_ null: copied).
+DocStore::Entry DocStore::makeEntry(std::string_view key, std::string_view value, bool compact, bool inBase) {
   Entry e;
   e.key.assign(key);
-  appendCompact(e.raw, value);
+  if (compact && inBase) {
+    e.raw = Text{value, nullptr};
+  } else {
+    std::string c;
+    c.reserve(value.size());
+    appendCompact(c, value);
+    e.raw = owned(std::move(c));
+  }
   toRecords(e);
   return e;
 }
@@ -169,16 +208,16 @@ DocStore::Entry DocStore::makeEntry(std::string_view key, std::string_view value
 bool DocStore::toRecords(Entry& e) {
   if (e.records) return true;
   std::vector<double> ids;
-  std::vector<std::string_view> recs;
+  std::vector<Text> recs;
   bool ok = true;
-  if (!elements(e.raw, [&](std::string_view r) {
+  if (!elements(e.raw.v, [&](std::string_view r) {
         double id = 0;
         if (!ok || !recordId(r, &id)) {
           ok = false;
           return;
         }
         ids.push_back(id);
-        recs.push_back(r);
+        recs.push_back(Text{r, e.raw.own});  // raw is compact, so each record is
       }))
     return false;
   if (!ok) return false;
@@ -186,20 +225,23 @@ bool DocStore::toRecords(Entry& e) {
   at.reserve(ids.size());
   for (size_t i = 0; i < ids.size(); ++i)
     if (!at.emplace(ids[i], i).second) return false;  // an id twice: kept as one value
-  e.texts.reserve(recs.size());
-  for (std::string_view r : recs) e.texts.emplace_back(r);  // raw is compact already
+  e.texts = std::move(recs);
   e.ids = std::move(ids);
   e.at = std::move(at);
   e.records = true;
-  std::string().swap(e.raw);
+  e.raw = Text{};
   return true;
 }
 
-bool DocStore::load(std::string_view text) {
+bool DocStore::load(std::string text) {
+  auto base = std::make_shared<const std::string>(std::move(text));
   std::vector<Entry> entries;
-  if (!members(text, [&](std::string_view k, std::string_view v) { entries.push_back(makeEntry(k, v)); })) {
+  if (!membersOf(*base, [&](std::string_view k, std::string_view v, bool compact) {
+        entries.push_back(makeEntry(k, v, compact, true));
+      })) {
     return false;
   }
+  base_ = std::move(base);
   entries_ = std::move(entries);
   loaded_ = true;
   return true;
@@ -207,6 +249,7 @@ bool DocStore::load(std::string_view text) {
 
 void DocStore::clear() {
   entries_.clear();
+  base_.reset();
   loaded_ = false;
 }
 
@@ -250,13 +293,14 @@ void DocStore::applyColl(Entry& e, const CollOps& ops) {
   for (const auto& [id, r] : ops.puts) {
     auto it = e.at.find(id);
     std::string text;
+    text.reserve(r.size());
     appendCompact(text, r);
     if (it != e.at.end()) {
-      e.texts[it->second] = std::move(text);
+      e.texts[it->second] = owned(std::move(text));
     } else {
       e.at.emplace(id, e.ids.size());
       e.ids.push_back(id);
-      e.texts.push_back(std::move(text));
+      e.texts.push_back(owned(std::move(text)));
     }
   }
   bool reindex = false;
@@ -281,14 +325,15 @@ void DocStore::applyColl(Entry& e, const CollOps& ops) {
       for (size_t i = 0; i < e.ids.size(); ++i) e.at.emplace(e.ids[i], i);
     }
     std::vector<double> ids2;
-    std::vector<std::string> texts2;
+    std::vector<Text> texts2;
     ids2.reserve(ops.order.size());
     texts2.reserve(ops.order.size());
     for (double id : ops.order) {
       auto it = e.at.find(id);
-      if (it == e.at.end() || e.texts[it->second].empty()) continue;  // unknown, or listed twice
+      if (it == e.at.end() || e.texts[it->second].v.empty()) continue;  // unknown, or listed twice
       ids2.push_back(id);
       texts2.push_back(std::move(e.texts[it->second]));
+      e.texts[it->second] = Text{};
     }
     e.ids = std::move(ids2);
     e.texts = std::move(texts2);
@@ -345,7 +390,7 @@ bool DocStore::apply(std::string_view change, std::string* error) {
   for (std::string_view k : order) {
     auto s = sets.find(k);
     if (s != sets.end()) {
-      next.push_back(makeEntry(k, s->second));
+      next.push_back(makeEntry(k, s->second, false, false));
       continue;
     }
     Entry& e = entries_[old.at(k)];
@@ -362,9 +407,9 @@ std::string DocStore::text() const {
   for (const Entry& e : entries_) {
     size += e.key.size() + 2;
     if (!e.records)
-      size += e.raw.size();
+      size += e.raw.v.size();
     else
-      for (const std::string& t : e.texts) size += t.size() + 1;
+      for (const Text& t : e.texts) size += t.v.size() + 1;
     size += 2;
   }
   std::string out;
@@ -377,13 +422,13 @@ std::string DocStore::text() const {
     out.append(e.key);
     out += ':';
     if (!e.records) {
-      out.append(e.raw);
+      out.append(e.raw.v);
       continue;
     }
     out += '[';
     for (size_t i = 0; i < e.texts.size(); ++i) {
       if (i) out += ',';
-      out.append(e.texts[i]);
+      out.append(e.texts[i].v);
     }
     out += ']';
   }

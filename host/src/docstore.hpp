@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,8 +39,10 @@ bool changeSetBase(std::string_view change, std::uint64_t* base);
 
 class DocStore {
  public:
-  // Takes a whole document (valid JSON); false (and nothing kept) when it is not an object.
-  bool load(std::string_view text);
+  // Takes a whole document (valid JSON); false (and nothing kept) when it is not an object. The
+  // store keeps the text it is given and points into it: a compact document is held once, with
+  // no copy per record.
+  bool load(std::string text);
   void clear();
   bool empty() const { return !loaded_; }
 
@@ -54,15 +57,22 @@ class DocStore {
   std::vector<std::pair<std::string, size_t>> counts() const;
 
  private:
+  // A JSON text: a view into the loaded document, or into its own string when it came later or
+  // had to be made compact. Copies of the store share the texts (they never change).
+  struct Text {
+    std::string_view v;
+    std::shared_ptr<const std::string> own;
+  };
+  static Text owned(std::string s);
   struct Entry {
     std::string key;  // the key as JSON text, with its quotes
     bool records = false;
-    std::string raw;  // the value, when not records
+    Text raw;  // the value, when not records
     std::vector<double> ids;
-    std::vector<std::string> texts;
+    std::vector<Text> texts;
     std::unordered_map<double, size_t> at;
   };
-  static Entry makeEntry(std::string_view key, std::string_view value);
+  static Entry makeEntry(std::string_view key, std::string_view value, bool compact, bool inBase);
   static bool toRecords(Entry& e);
   struct CollOps {
     std::vector<std::pair<double, std::string_view>> puts;
@@ -72,6 +82,7 @@ class DocStore {
   static bool readColl(std::string_view change, CollOps& ops);
   static void applyColl(Entry& e, const CollOps& ops);
 
+  std::shared_ptr<const std::string> base_;  // the loaded document, which views point into
   bool loaded_ = false;
   std::vector<Entry> entries_;
 };

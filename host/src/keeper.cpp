@@ -63,8 +63,8 @@ void DocKeeper::open(std::time_t now) {
         what += "; left in place, not to be replaced: " + opened_.keep;
       log_.write(what);
     }
-    if (text && store_.load(*text)) {
-      std::uint64_t base = contentHash(*text);
+    std::uint64_t base = text ? contentHash(*text) : 0;
+    if (text && store_.load(std::move(*text))) {
       text.reset();
       // The journal that follows the state file on disk: the current one, or the one a compaction
       // had written before it was cut short.
@@ -278,7 +278,7 @@ HandOver DocKeeper::handWhole(std::string_view text, std::time_t now) {
       r.error = s.error;
       r.ok = s.stateWritten;
       if (s.stateWritten) {
-        if (!store_.load(handed->doc)) store_.clear();
+        if (!store_.load(std::string(handed->doc))) store_.clear();
         restartJournal(contentHash(handed->doc), nullptr);
       }
       r.gen = ++gen_;

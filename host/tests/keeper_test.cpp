@@ -102,6 +102,70 @@ TEST(DocStore, RefusesAChangeThatDoesNotFitAndStaysAsItWas) {
   }
 }
 
+// The store points into the text it loaded: records end at the right quote whatever the escapes,
+// and a record found by its id is changed in place wherever "id" stands in it.
+TEST(DocStore, FindsRecordBoundsThroughEscapesAndIdsAnywhereInTheRecord) {
+  struct Case {
+    const char* what;
+    std::string record;  // record 1 of a list of two, compact
+  };
+  const Case cases[] = {
+      {"a string ending in an escaped backslash", R"({"id":1,"t":"a\\"})"},
+      {"an escaped backslash then an escaped quote", R"({"id":1,"t":"\\\"}],{\"id\":2}"})"},
+      {"three escaped backslashes", R"({"id":1,"t":"\\\\\\","u":"}"})"},
+      {"brackets and a fake id inside strings", R"({"id":1,"t":"]},{\"id\":2,","a":[{"x":"["}]})"},
+      {"the id after other members", R"({"t":{"id":7},"id":1})"},
+      {"an id written with an exponent", R"({"id":1e0,"t":"x"})"},
+      {"a string with Arabic and an escaped unicode", R"({"id":1,"t":"ب\u0628\""})"},
+  };
+  for (const Case& c : cases) {
+    const std::string doc = "{\"k\":[" + c.record + ",{\"id\":2,\"t\":\"b\"}],\"n\":1}";
+    DocStore s;
+    ASSERT_TRUE(s.load(doc)) << c.what;
+    EXPECT_EQ(s.text(), doc) << c.what;
+    std::string error;
+    ASSERT_TRUE(s.apply(
+        change(0, "[\"k\",\"n\"]", "{}", "{\"k\":{\"put\":[{\"id\":2,\"t\":\"B\"}],\"del\":[]}}"), &error))
+        << c.what << ": " << error;
+    EXPECT_EQ(s.text(), "{\"k\":[" + c.record + ",{\"id\":2,\"t\":\"B\"}],\"n\":1}") << c.what;
+    ASSERT_TRUE(s.apply(change(0, "[\"k\",\"n\"]", "{}", "{\"k\":{\"put\":[],\"del\":[1]}}"), &error))
+        << c.what << ": " << error;
+    EXPECT_EQ(s.text(), "{\"k\":[{\"id\":2,\"t\":\"B\"}],\"n\":1}") << c.what;
+  }
+}
+
+// A copy (the keeper tries some changes on one) keeps its document when the original loads another
+// or is cleared: the texts both point into stay alive.
+TEST(DocStore, ACopyKeepsItsDocumentWhenTheOriginalLoadsAnother) {
+  const std::string keys = "[\"customers\",\"next\"]";
+  const std::string add =
+      change(0, keys, "{\"next\":7}", "{\"customers\":{\"put\":[{\"id\":5,\"n\":\"e\"}],\"del\":[]}}");
+  const std::string drop = change(0, keys, "{}", "{\"customers\":{\"put\":[],\"del\":[1]}}");
+  struct Case {
+    std::string doc, added, dropped;
+  };
+  const Case cases[] = {
+      {"{\"customers\":[{\"id\":1,\"n\":\"a b\"}],\"next\":2}",
+       "{\"customers\":[{\"id\":1,\"n\":\"a b\"},{\"id\":5,\"n\":\"e\"}],\"next\":7}",
+       "{\"customers\":[{\"id\":5,\"n\":\"e\"}],\"next\":7}"},
+      {"{ \"customers\" : [ {\"id\": 1, \"n\": \"a b\"} ],\n \"next\": 2 }",
+       "{\"customers\":[{\"id\":1,\"n\":\"a b\"},{\"id\":5,\"n\":\"e\"}],\"next\":7}",
+       "{\"customers\":[{\"id\":5,\"n\":\"e\"}],\"next\":7}"},
+  };
+  for (const Case& c : cases) {
+    DocStore s;
+    ASSERT_TRUE(s.load(c.doc));
+    std::string error;
+    ASSERT_TRUE(s.apply(add, &error)) << error;
+    DocStore copy = s;
+    ASSERT_TRUE(s.load(kDoc));
+    s.clear();
+    EXPECT_EQ(copy.text(), c.added) << c.doc;
+    ASSERT_TRUE(copy.apply(drop, &error)) << error;
+    EXPECT_EQ(copy.text(), c.dropped) << c.doc;
+  }
+}
+
 TEST(Journal, ReadsCompleteEntriesAndStopsAtATornTail) {
   TempDir tmp;
   std::string path = tmp / "state.journal";

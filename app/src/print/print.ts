@@ -6,6 +6,7 @@
 // After "afterprint", or 60 s at the latest, the root and the classes go again.
 import { isNarrow, pageStyleText, paperMm, sheetMinHeightMm, type PrintSettings } from '../core/print';
 import { loadPrintSettings } from './settings';
+import { fillWindows } from './rows';
 import { fitA5, normaliseSheets, ROOT_ID } from './sheets';
 
 export interface PrintOptions {
@@ -40,7 +41,8 @@ function cancelPending(): void {
 
 /**
  * Prepares the page to print `el` alone, with no timers: page box, print root with a static copy
- * of the element's markup as it stands now, body classes. Returns the settings used.
+ * of the element's markup as it stands now (tables that draw a window of rows get all of them),
+ * body classes. Returns the settings used.
  */
 export function preparePrint(
   el: Element,
@@ -67,6 +69,7 @@ export function preparePrint(
   const zone = doc.createElement('div');
   zone.className = 'fa-pz';
   zone.innerHTML = el.outerHTML;
+  if (zone.firstElementChild) fillWindows(el, zone.firstElementChild);
   root.appendChild(zone);
   doc.body.appendChild(root);
 

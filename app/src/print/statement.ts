@@ -1,6 +1,7 @@
 // The statement path: an account statement always prints from its own root, a copy of its card
 // in #fa-stmtroot, under a page title that names the party (offered as the PDF file name).
 import { statementPageTitle } from '../core/print';
+import { fillWindows } from './rows';
 import { loadPaper } from './settings';
 
 export const STMT_ROOT_ID = 'fa-stmtroot';
@@ -34,7 +35,9 @@ export function prepareStatement(doc: Document = document): boolean {
   if (root.parentNode !== doc.body || doc.body.lastElementChild !== root) doc.body.appendChild(root);
   root.textContent = '';
   const card = cap.closest('.fa-card') || cap;
-  root.appendChild(card.cloneNode(true));
+  const copy = card.cloneNode(true) as Element;
+  fillWindows(card, copy); // the screen draws a window of the rows; the paper gets them all
+  root.appendChild(copy);
   const a5 = loadPaper() === 'A5';
   for (const el of [doc.body, root]) {
     el.classList.add('fa-stmt-on');

@@ -3,6 +3,8 @@ import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc, type Edit } from '../../core/doc';
+import { cleanupPrint, preparePrint } from '../../print/print';
+import { prepareStatement, undoStatement } from '../../print/statement';
 import { MonthlyList } from './PartyCard';
 import { StatementScreen } from './Statement';
 
@@ -27,12 +29,16 @@ const DOC: Doc = {
   invoices: [{ id: 7, no: 9, custId: 1, date: '2026-01-05', lines: [line(1, 1000)], down: 0, note: 'مخزن' }],
 };
 
-function mount() {
+function mount(doc: Doc = DOC, rowsShown?: number) {
   const box = document.createElement('div');
   document.body.append(box);
   act(() =>
     render(
-      <StatementScreen kind="customers" props={{ doc: DOC, up: () => {}, role: 'owner', user: '' }} />,
+      <StatementScreen
+        kind="customers"
+        props={{ doc, up: () => {}, role: 'owner', user: '' }}
+        rowsShown={rowsShown}
+      />,
       box,
     ),
   );
@@ -95,6 +101,62 @@ describe('statement screen', () => {
     expect(s.$('.fa-sx-title').textContent).toBe('كشف حساب 12 - حسن');
     expect(s.cells()).toEqual([['2026-01-05', 'فاتورة - مخزن', '9', '1,000', '', '1,000']]);
     expect(s.$('.fa-sx-ba').textContent).toBe('1,000 ج.م');
+  });
+});
+
+describe('a long statement', () => {
+  // One invoice a day for a customer: as many rows as invoices, the oldest first. The screen
+  // draws the newest SHOWN of them.
+  const SHOWN = 5;
+  const n = SHOWN + 7;
+  const day = (i: number) => new Date(Date.UTC(2020, 0, 1 + i)).toISOString().slice(0, 10);
+  const LONG: Doc = {
+    ...emptyDoc(),
+    customers: [{ id: 1, name: 'حسن', code: 12 }],
+    invoices: Array.from({ length: n }, (_, i) => ({
+      id: i + 1,
+      no: i + 1,
+      custId: 1,
+      date: day(i),
+      lines: [line(1, 10)],
+      down: 0,
+    })),
+  };
+  const dates = (root: Element) =>
+    [...root.querySelectorAll('tbody tr td.fa-st-d')].map((td) => td.textContent);
+
+  it('draws the newest rows, and "earlier" adds the older ones', () => {
+    const s = mount(LONG, SHOWN);
+    s.fire(s.$('.fa-st-code'), '12');
+    const card = s.box.querySelector('.fa-st-card')!;
+    expect(dates(card)).toEqual(Array.from({ length: SHOWN }, (_, i) => day(n - SHOWN + i)));
+    // the newest row's running balance is the whole account's
+    expect(s.cells().at(-1)!.at(-1)).toBe('120'); // 12 invoices of 10
+    const more = () => card.querySelector<HTMLButtonElement>('.fa-st-more button');
+    expect(more()!.textContent).toBe('عرض الحركات الأقدم (7)');
+    act(() => more()!.click());
+    expect(more()).toBeNull();
+    expect(dates(card)).toHaveLength(n);
+    expect(dates(card)[0]).toBe(day(0));
+  });
+
+  it("prints every row, through the print button's copy and through the statement path", () => {
+    const s = mount(LONG, SHOWN);
+    s.fire(s.$('.fa-st-code'), '12');
+    const card = s.box.querySelector('.fa-st-card')!;
+    const all = Array.from({ length: n }, (_, i) => day(i));
+
+    preparePrint(card, { multi: true });
+    const zone = document.querySelector('#fa-printroot .fa-pz')!;
+    expect(dates(zone)).toEqual(all);
+    expect(zone.querySelector('.fa-st-more')).toBeNull();
+    cleanupPrint();
+
+    expect(prepareStatement(document)).toBe(true);
+    expect(dates(document.getElementById('fa-stmtroot')!)).toEqual(all);
+    undoStatement();
+    // the screen keeps its window
+    expect(dates(card)).toHaveLength(SHOWN);
   });
 });
 

@@ -1,11 +1,13 @@
 // The account statement screen of either kind: code box (customers), party search box, period, the merge
 // switch of a linked party, and the statement card that is printed and captured.
+import { render } from 'preact';
 import { useEffect, useMemo, useState } from 'preact/hooks';
 import { localDay } from '../../core/dates';
 import { pictureAddress, type Rec } from '../../core/doc';
 import { fmtNum } from '../../core/money';
 import { codeBoxPick, partyCode, pickParties, type PartyKind } from '../../core/parties';
-import { findParty, linkedParty, rowCells, statement } from '../../core/statement';
+import { findParty, linkedParty, rowCells, statement, type StRow } from '../../core/statement';
+import { drawsWindow } from '../../print/rows';
 import type { SectionProps } from '../sections';
 import { PrintButton } from '../print/PrintButton';
 import { onStatementRequest, takeStatement } from './openStatement';
@@ -16,6 +18,36 @@ import './parties.css';
 
 const cell = (n: number) => (n === 0 ? '' : fmtNum(n));
 
+/**
+ * The screen draws the newest rows of a statement (years of a busy customer are thousands); each
+ * press of "earlier" adds more. The running balance column keeps each row readable on its own, and
+ * printing draws every row into the paper's copy.
+ */
+export const ROWS_SHOWN = 300;
+export const ROWS_MORE = 1000;
+
+function StRows({ rows, from = 0 }: { rows: readonly StRow[]; from?: number }) {
+  return (
+    <>
+      {rows.map((r, i) => {
+        const c = rowCells(r);
+        return (
+          <tr key={from + i} class={r.ord === -1 ? 'fa-st-open' : undefined}>
+            <td class="fa-st-d" dir="ltr">
+              {r.date}
+            </td>
+            <td class="fa-st-t">{c.text}</td>
+            <td class="fa-st-n">{c.no}</td>
+            <td class="fa-money">{cell(r.debit)}</td>
+            <td class="fa-money">{cell(r.credit)}</td>
+            <td class="fa-money fa-st-bal">{fmtNum(r.bal)}</td>
+          </tr>
+        );
+      })}
+    </>
+  );
+}
+
 function Brand({ doc }: { doc: SectionProps['doc'] }) {
   const brand = (doc.brand ?? {}) as Record<string, unknown>;
   const logo = pictureAddress(brand.logo2) || pictureAddress(brand.logo);
@@ -23,7 +55,16 @@ function Brand({ doc }: { doc: SectionProps['doc'] }) {
   return <b class="fa-st-factory">{typeof brand.name === 'string' ? brand.name : ''}</b>;
 }
 
-export function StatementScreen({ kind, props }: { kind: PartyKind; props: SectionProps }) {
+export function StatementScreen({
+  kind,
+  props,
+  rowsShown = ROWS_SHOWN,
+}: {
+  kind: PartyKind;
+  props: SectionProps;
+  /** Rows drawn at first (the newest). */
+  rowsShown?: number;
+}) {
   const { doc } = props;
   const [id, setId] = useState<number | null>(() => takeStatement(kind));
   useEffect(
@@ -32,6 +73,7 @@ export function StatementScreen({ kind, props }: { kind: PartyKind; props: Secti
         if (k !== kind) return;
         setId(takeStatement(kind));
         setMerge(true);
+        setShown(rowsShown);
       }),
     [kind],
   );
@@ -39,6 +81,7 @@ export function StatementScreen({ kind, props }: { kind: PartyKind; props: Secti
   const [from, setFrom] = useState('');
   const [to, setTo] = useState('');
   const [merge, setMerge] = useState(true);
+  const [shown, setShown] = useState(rowsShown);
   const day = localDay(new Date());
   const [query, setQuery] = useState('');
   const party = id === null ? undefined : findParty(doc, kind, id);
@@ -58,7 +101,9 @@ export function StatementScreen({ kind, props }: { kind: PartyKind; props: Secti
   const choose = (next: number | null) => {
     setId(next);
     setMerge(true);
+    setShown(rowsShown);
   };
+  const hidden = st ? Math.max(0, st.rows.length - shown) : 0;
   const code = party ? partyCode(doc, kind, party.id) : 0;
   const name = party ? String(party.name ?? '') : '';
   const title = party
@@ -166,22 +211,21 @@ export function StatementScreen({ kind, props }: { kind: PartyKind; props: Secti
                     ))}
                   </tr>
                 </thead>
-                <tbody>
-                  {st.rows.map((r, i) => {
-                    const c = rowCells(r);
-                    return (
-                      <tr key={i} class={r.ord === -1 ? 'fa-st-open' : undefined}>
-                        <td class="fa-st-d" dir="ltr">
-                          {r.date}
-                        </td>
-                        <td class="fa-st-t">{c.text}</td>
-                        <td class="fa-st-n">{c.no}</td>
-                        <td class="fa-money">{cell(r.debit)}</td>
-                        <td class="fa-money">{cell(r.credit)}</td>
-                        <td class="fa-money fa-st-bal">{fmtNum(r.bal)}</td>
-                      </tr>
-                    );
-                  })}
+                <tbody
+                  ref={(el) => {
+                    if (el && st) drawsWindow(el, (into) => render(<StRows rows={st.rows} />, into));
+                  }}
+                >
+                  {hidden > 0 && (
+                    <tr class="fa-st-more no-print">
+                      <td colSpan={ST.cols.length}>
+                        <button type="button" class="fa-btn" onClick={() => setShown((n) => n + ROWS_MORE)}>
+                          {ST.earlier(hidden)}
+                        </button>
+                      </td>
+                    </tr>
+                  )}
+                  <StRows rows={hidden > 0 ? st.rows.slice(hidden) : st.rows} from={hidden} />
                 </tbody>
               </table>
               <div class="fa-st-close">
