@@ -14,9 +14,10 @@
 # invoices (4.0 kB, 1.3 kB gzip).
 # Raised by 5 kB for the discount job, its quiet check and the overdue window's slot (about 1.2 kB; the
 # window itself is a chunk of its own), with main already 2.7 kB over after the cash list and backups.
+# Raised by 5 kB for the account statement's window of rows and its print copies (about 1 kB).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=295000      # bytes
+BUDGET=300000      # bytes
 BUDGET_GZIP=97000  # bytes, gzip -9
 
 shopt -s nullglob
