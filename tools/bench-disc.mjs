@@ -8,11 +8,19 @@
 //   node tools/bench-disc.mjs [--size large] [--seed 1] [--edits 8]
 //
 // Needs build/varnokest-serve (make build) and app/dist (or APP_DIST).
-import { options, benchDocument, benchPort, withApp, medianMax } from "./bench-page.mjs";
+import {
+  options,
+  benchDocument,
+  benchPort,
+  withApp,
+  medianMax,
+} from "./bench-page.mjs";
 
 const opt = options({ edits: 8 });
 const doc = benchDocument(opt);
-const monthly = doc.customers.filter((c) => c.dtype === "month" && c.disc > 0 && !c.arch).length;
+const monthly = doc.customers.filter(
+  (c) => c.dtype === "month" && c.disc > 0 && !c.arch,
+).length;
 const cashDisc = doc.invoices.filter((i) => i.cash && i.disc > 0).length;
 
 await withApp(
@@ -23,13 +31,24 @@ await withApp(
       `${opt.size} document: ${doc.customers.length} customers (${monthly} with a monthly discount), ${doc.invoices.length} invoices (${cashDisc} cash with a discount)`,
     );
     const seen = await page.evaluate(() => window.__benchMeasures);
-    const job = seen.filter((m) => m.name === "fa-corrections").map((m) => m.ms);
-    const overdue = seen.filter((m) => m.name === "fa-overdue").map((m) => m.ms);
+    const job = seen
+      .filter((m) => m.name === "fa-corrections")
+      .map((m) => m.ms);
+    const overdue = seen
+      .filter((m) => m.name === "fa-overdue")
+      .map((m) => m.ms);
     const made = await page.locator(".fa-ok .fa-okl").count();
     const rows = await page.locator(".fa-ovd-tb tbody tr").count();
-    const title = await page.locator(".fa-ovd-box h3").textContent().catch(() => "");
-    console.log(`discount job at start: first run ${job[0].toFixed(1)} ms (${made} notice lines), every run ${medianMax(job)}`);
-    console.log(`overdue list at start: ${overdue.map((x) => x.toFixed(1) + " ms").join(", ")}; ${title} (${rows} rows drawn)`);
+    const title = await page
+      .locator(".fa-ovd-box h3")
+      .textContent()
+      .catch(() => "");
+    console.log(
+      `discount job at start: first run ${job[0].toFixed(1)} ms (${made} notice lines), every run ${medianMax(job)}`,
+    );
+    console.log(
+      `overdue list at start: ${overdue.map((x) => x.toFixed(1) + " ms").join(", ")}; ${title} (${rows} rows drawn)`,
+    );
 
     // one edit, then the job's cost on the document it made
     const edit = (kind) =>
@@ -39,7 +58,14 @@ await withApp(
           if (kind === "customer")
             return {
               ...d,
-              customers: [...d.customers, { id: d.next, name: "عميل القياس " + d.next, code: d.customers.length + 1 }],
+              customers: [
+                ...d.customers,
+                {
+                  id: d.next,
+                  name: "عميل القياس " + d.next,
+                  code: d.customers.length + 1,
+                },
+              ],
               next: d.next + 1,
             };
           const invoices = d.invoices.slice();
@@ -47,13 +73,23 @@ await withApp(
           invoices[i] = { ...invoices[i], note: "قياس " + Math.random() };
           return { ...d, invoices };
         });
-        await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
-        return window.__benchMeasures.slice(before).filter((m) => m.name === "fa-corrections").map((m) => m.ms);
+        // the hook runs in an effect after the edit is drawn: wait for its measure (at most 5 s)
+        const mine = () =>
+          window.__benchMeasures
+            .slice(before)
+            .filter((m) => m.name === "fa-corrections");
+        for (let t = 0; t < 500 && !mine().length; t++)
+          await new Promise((r) => setTimeout(r, 10));
+        return mine().map((m) => m.ms);
       }, kind);
     for (const kind of ["invoice", "customer"]) {
       const runs = [];
-      for (let i = 0; i < Number(opt.edits); i++) runs.push(...(await edit(kind)));
-      console.log(`discount job after one edit of ${kind === "invoice" ? "an invoice" : "the customers"}: ${medianMax(runs)}`);
+      for (let i = 0; i < Number(opt.edits); i++)
+        runs.push(...(await edit(kind)));
+      const what = kind === "invoice" ? "an invoice" : "the customers";
+      console.log(
+        `discount job after one edit of ${what}: ${runs.length ? medianMax(runs) : "no run seen"}`,
+      );
     }
   },
   {
@@ -62,7 +98,8 @@ await withApp(
     init: () => {
       window.__benchMeasures = [];
       new PerformanceObserver((list) => {
-        for (const e of list.getEntries()) window.__benchMeasures.push({ name: e.name, ms: e.duration });
+        for (const e of list.getEntries())
+          window.__benchMeasures.push({ name: e.name, ms: e.duration });
       }).observe({ type: "measure" });
     },
   },

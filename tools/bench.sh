@@ -81,3 +81,6 @@ node tools/bench-merge.mjs --size large --runs 3
 
 echo "spreadsheet import: 15,000 rows of each kind read and planned against the large document (in Node; seconds, not minutes)"
 node tools/bench-import.mjs --size large --rows 15000 --runs 3
+
+echo "page: discount job and overdue customers on the generated large document (job per change: a few ms)"
+node tools/bench-disc.mjs --seed 1 --size large

@@ -208,6 +208,16 @@ describe('cash-invoice repair', () => {
     expect(repairCashInvoices(out, 'later')).toBe(out);
   });
 
+  it('sees a cash invoice edited into a wrong paid amount, and one edited out of it', () => {
+    const good = cash(900);
+    const d = doc({ invoices: [cash(900), good] });
+    expect(repairCashInvoices(d, 'now')).toBe(d);
+    const wrong = { ...d, invoices: [(d.invoices as Rec[])[0], { ...good, down: 1000 }] };
+    expect((repairCashInvoices(wrong, 'now').fixes as Rec[]).map((f) => f.invId)).toEqual([good.id]);
+    const mended = { ...wrong, invoices: [(d.invoices as Rec[])[0], { ...good, down: 900 }] };
+    expect(repairCashInvoices(mended, 'now')).toBe(mended);
+  });
+
   it('does not repair an invoice again that already has a repair record', () => {
     const bad = cash(1000);
     const d = doc({

@@ -4,9 +4,10 @@
 // months before this one. Each part returns the very same document when it has nothing to do.
 //
 // Speed: the job runs on every change of the document, so it must not walk 40,000 invoices each
-// time. The cash invoices that need a repair are found once per invoices array (an edit that leaves
-// the invoices alone keeps the answer); the repair records and the monthly records are indexed once
-// per array; a month's purchases of one customer are read from the invoices grouped by customer.
+// time. Both parts keep what they found in the last invoices array and, when the new array is the
+// old one with a few records replaced or appended (a walk by identity that reads no record), look
+// only at those: each invoice is judged for the repair once per record, and the monthly part looks
+// again only when a changed invoice belongs to a customer-month it found nothing to credit in.
 import { parseDay } from './dates';
 import { coll, takeIds, type Doc, type Rec } from './doc';
 import { invoiceTotal } from './invoice';
@@ -22,25 +23,61 @@ export const MONTHLY_FROM = '2026-11';
 
 // ---- cash-invoice repair ----
 
-const candidateCache = new WeakMap<Rec[], Rec[]>();
+const wrongCache = new WeakMap<Rec, boolean>();
+
+/** A cash invoice with a discount whose `down` is its undiscounted total instead of its total (within 0.5). */
+function paidBeforeDiscount(inv: Rec): boolean {
+  if (!inv || inv.cash !== true || !(num(inv.disc) > 0)) return false;
+  let w = wrongCache.get(inv);
+  if (w === undefined) {
+    const down = num(inv.down);
+    w = Math.abs(down - invTotal(inv)) > 0.5 && Math.abs(down - invoiceTotal({ ...inv, disc: 0 })) <= 0.5;
+    wrongCache.set(inv, w);
+  }
+  return w;
+}
 
 /**
- * Cash invoices with a discount whose `down` is their undiscounted total instead of their total
- * (within 0.5), in stored order; once per invoices array.
+ * The records of `next` that are not in `prev` at the same place (`came`) and the records of `prev`
+ * they replaced (`gone`); null when `next` is not `prev` with records replaced or appended (a
+ * deletion, or too many changes to be worth it). A walk over the two arrays by identity: no record
+ * is read.
  */
-function wronglyPaid(invoices: Rec[]): Rec[] {
-  let out = candidateCache.get(invoices);
-  if (out) return out;
-  out = [];
-  for (const inv of invoices) {
-    if (!inv || inv.cash !== true || !(num(inv.disc) > 0)) continue;
-    const down = num(inv.down);
-    if (Math.abs(down - invTotal(inv)) <= 0.5) continue;
-    if (Math.abs(down - invoiceTotal({ ...inv, disc: 0 })) > 0.5) continue;
-    out.push(inv);
+function changedRecords(prev: Rec[], next: Rec[]): { gone: Rec[]; came: Rec[] } | null {
+  if (next.length < prev.length) return null;
+  const gone: Rec[] = [];
+  const came: Rec[] = [];
+  for (let i = 0; i < next.length; i++)
+    if (prev[i] !== next[i]) {
+      if (i < prev.length && prev[i]) gone.push(prev[i]);
+      if (next[i]) came.push(next[i]);
+      if (came.length > 64) return null;
+    }
+  return { gone, came };
+}
+
+// The cash invoices paid before their discount in the last invoices array looked at.
+let lastPaid: { invoices: Rec[]; found: Set<Rec> } | null = null;
+
+/**
+ * The cash invoices paid before their discount: kept from the last invoices array and brought up
+ * to date from the invoices that changed (a full look after a deletion or many changes).
+ */
+function wronglyPaid(invoices: Rec[]): Set<Rec> {
+  const last = lastPaid;
+  if (last && last.invoices === invoices) return last.found;
+  const changed = last ? changedRecords(last.invoices, invoices) : null;
+  let found: Set<Rec>;
+  if (last && changed) {
+    found = new Set(last.found);
+    for (const r of changed.gone) found.delete(r);
+    for (const r of changed.came) if (paidBeforeDiscount(r)) found.add(r);
+  } else {
+    found = new Set();
+    for (const inv of invoices) if (paidBeforeDiscount(inv)) found.add(inv);
   }
-  candidateCache.set(invoices, out);
-  return out;
+  lastPaid = { invoices, found };
+  return found;
 }
 
 const fixedCache = new WeakMap<Rec[], Set<number>>();
@@ -63,10 +100,11 @@ function repairedIds(fixes: Rec[]): Set<number> {
 export function repairCashInvoices(doc: Doc, now: string): Doc {
   const invoices = coll(doc, 'invoices');
   const found = wronglyPaid(invoices);
-  if (!found.length) return doc;
+  if (!found.size) return doc;
   const done = repairedIds(coll(doc, 'fixes'));
-  const todo = found.filter((inv) => !done.has(Number(inv.id)));
-  if (!todo.length) return doc;
+  if ([...found].every((inv) => done.has(Number(inv.id)))) return doc;
+  // in stored order
+  const todo = invoices.filter((inv) => found.has(inv) && !done.has(Number(inv.id)));
   const { ids, next } = takeIds(doc, todo.length);
   const repaired = new Map<Rec, Rec>();
   const fixes = todo.map((inv, i) => {
@@ -145,23 +183,6 @@ let quiet: {
 } | null = null;
 
 /**
- * The records of `next` that are not in `prev` at the same place, with the records of `prev` they
- * replaced; null when `next` is not `prev` with records replaced or appended (a deletion, or too
- * many changes to be worth it). A walk over the two arrays by identity: no record is read.
- */
-function changedRecords(prev: Rec[], next: Rec[]): Rec[] | null {
-  if (next.length < prev.length) return null;
-  const out: Rec[] = [];
-  for (let i = 0; i < next.length; i++)
-    if (prev[i] !== next[i]) {
-      if (i < prev.length && prev[i]) out.push(prev[i]);
-      if (next[i]) out.push(next[i]);
-      if (out.length > 64) return null;
-    }
-  return out;
-}
-
-/**
  * Credits each customer with a standing monthly discount for the three months before `today`'s
  * month, oldest month first and customers in stored order: one record per customer and month,
  * never again once a record of that month exists (an undone one included), none for a month before
@@ -174,7 +195,8 @@ export function applyMonthlyDiscounts(doc: Doc, today: string): Doc {
   if (q && q.customers === customers && q.today === today && q.rets === doc.rets && q.mdisc === doc.mdisc) {
     if (q.invoices === invoices) return doc;
     const changed = changedRecords(q.invoices, invoices);
-    if (changed && !changed.some((inv) => q.open.has(Number(inv.custId) + '|' + str(inv.date).slice(0, 7)))) {
+    const touches = (inv: Rec) => q.open.has(Number(inv.custId) + '|' + str(inv.date).slice(0, 7));
+    if (changed && !changed.gone.some(touches) && !changed.came.some(touches)) {
       q.invoices = invoices;
       return doc;
     }
