@@ -102,6 +102,7 @@ test("a customer's prices, a delivery note written with the keyboard, and its sh
   await line(ed, 2).getByLabel('العدد').fill('2');
   await expect(line(ed, 2)).toHaveClass(/hd-drop/);
   await expect(ed.locator('.hd-dropwhy')).toContainText('بند واحد');
+  await ed.screenshot({ path: join(OUT, 'note-dropped.png') });
   await line(ed, 2).getByRole('button', { name: 'حذف البند' }).click();
   await expect(ed.locator('.hd-dropwhy')).toHaveCount(0);
 
