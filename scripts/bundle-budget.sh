@@ -17,9 +17,11 @@
 # Raised by 5 kB for the account statement's window of rows and its print copies (about 1 kB).
 # Gzip raised by 5 kB: the discount job's kept repair candidates (0.3 kB) took the main script to
 # 97.0 kB gzip, just over.
+# Raised by 5 kB for the sharing bar and the PDF button on the documents (2.2 kB, 0.7 kB
+# gzip; the capture, the PDF writer and html-to-image load on the first press).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=300000      # bytes
+BUDGET=305000      # bytes
 BUDGET_GZIP=102000  # bytes, gzip -9
 
 shopt -s nullglob

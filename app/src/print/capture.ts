@@ -205,7 +205,8 @@ export function installSendCapture(win: Window = window): void {
       let seenDisabled = false;
       const timer = setInterval(() => {
         const bs = sendButtons(doc);
-        const anyDisabled = bs.some((b) => b.disabled);
+        // the pressed button may read "..." while busy and so be found by its label no more
+        const anyDisabled = btn.disabled || bs.some((b) => b.disabled);
         if (anyDisabled) seenDisabled = true;
         if ((seenDisabled && !anyDisabled) || Date.now() - started > MAX_MS) {
           clearInterval(timer);

@@ -10,6 +10,7 @@ import { findParty, linkedParty, rowCells, statement, type StRow } from '../../c
 import { drawsWindow } from '../../print/rows';
 import type { SectionProps } from '../sections';
 import { PrintButton } from '../print/PrintButton';
+import { PdfButton, ShareBar } from '../print/ShareBar';
 import { onStatementRequest, takeStatement } from './openStatement';
 import { MonthlyList } from './PartyCard';
 import { Amount } from './bits';
@@ -237,7 +238,12 @@ export function StatementScreen({
           </div>
           {kind === 'customers' && <MonthlyList doc={doc} up={props.up} custId={party.id} />}
           <div class="fa-st-actions no-print">
-            <PrintButton target=".fa-st-card" multi />
+            <ShareBar
+              target=".fa-st-card"
+              name={'كشف-حساب-' + String(party.name ?? '')}
+              before={<PrintButton target=".fa-st-card" multi />}
+              after={<PdfButton target=".fa-st-card" name={'كشف-حساب-' + String(party.name ?? '')} />}
+            />
           </div>
           {!String(party.phone ?? '').trim() && <div class="fa-red no-print">{ST.noPhone}</div>}
         </>

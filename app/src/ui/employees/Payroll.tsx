@@ -22,7 +22,7 @@ import {
 import { readNumber, str } from '../../core/read';
 import { hm, monthName, monthTab, periodLabel, type Period } from '../../core/staff';
 import { ConfirmButton } from '../common/ConfirmButton';
-import { PrintButton } from '../print';
+import { PrintButton, ShareBar } from '../print';
 import { useDrawn } from './drawn';
 import { ET } from './texts';
 
@@ -269,7 +269,11 @@ const PaySlip = memo(function PaySlip(props: {
         {ET.pay} <b class="fa-hr-netv">{fmtNum(net) + ET.currency}</b>
       </div>
       <div class="fa-share no-print" data-file={ET.slipFile(s.emp.id, p.from)}>
-        <PrintButton target={ref} multi />
+        <ShareBar
+          target={ref}
+          name={ET.slipFile(s.emp.id, p.from)}
+          before={<PrintButton target={ref} multi />}
+        />
       </div>
     </div>
   );
@@ -348,7 +352,11 @@ function Sheet(props: {
         </div>
       </div>
       <div class="fa-share no-print" data-file={ET.sheetFile + props.p.from}>
-        <PrintButton target={ref} multi />
+        <ShareBar
+          target={ref}
+          name={ET.sheetFile + props.p.from}
+          before={<PrintButton target={ref} multi />}
+        />
       </div>
     </div>
   );

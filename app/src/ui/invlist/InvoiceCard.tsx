@@ -16,7 +16,7 @@ import { DeliveryEditor } from '../invoice/lazyNote';
 import { InvoiceEditor } from '../invoice/InvoiceEditor';
 import { onEnter } from '../invoice/keys';
 import { PROFIT_BOX } from '../invoice/open';
-import { PrintButton } from '../print';
+import { PdfButton, PrintButton, ShareBar } from '../print';
 import type { SectionProps } from '../sections';
 import { InvoiceSheet } from '../sheets/Sheet';
 import { cachedTotals } from './rows';
@@ -133,7 +133,12 @@ export function InvoiceCard(props: InvoiceCardProps) {
                   {TEXT.correct}
                 </button>
               )}
-              <PrintButton target={() => sheetOf(box.current)} />
+              <ShareBar
+                target={() => sheetOf(box.current)}
+                name={TEXT.fileName(inv.no)}
+                before={<PrintButton target={() => sheetOf(box.current)} />}
+                after={<PdfButton target={() => sheetOf(box.current)} name={TEXT.fileName(inv.no)} />}
+              />
             </div>
             {payable && <PayPicker value={pay} onChange={setPay} whos={whosOf(doc)} />}
             {receipts.length > 0 && (

@@ -22,3 +22,5 @@ export { printElement, preparePrint, cleanupPrint, type PrintOptions } from '../
 export { PrintButton, resolveTarget, type PrintTarget, type PrintButtonProps } from './PrintButton';
 export { loadPrintSettings } from '../../print/settings';
 export { PRINT_TEXTS } from './texts';
+export { ShareBar, PdfButton, type ShareBarProps } from './ShareBar';
+export { SEND_TEXTS } from '../../print/sendTexts';

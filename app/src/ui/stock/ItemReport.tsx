@@ -11,6 +11,7 @@ import { codeBoxPick, partyCode, type PartyKind } from '../../core/parties';
 import { codeText, str } from '../../core/read';
 import type { MoveFilter } from '../../core/stock';
 import { PrintButton } from '../print/PrintButton';
+import { PdfButton } from '../print/ShareBar';
 import type { SectionProps } from '../sections';
 import { MovePanel } from './MovePanel';
 import { IR, MV } from './texts';
@@ -101,6 +102,7 @@ export function ItemReport({ kind, props }: { kind: PartyKind; props: SectionPro
         </label>
         <div class="ir-share" data-file={IR.file}>
           <PrintButton target=".fa-ir .ir-print" multi />
+          <PdfButton target=".fa-ir .ir-print" name={IR.file} />
         </div>
       </div>
       <div class="fa-card ir-print">

@@ -9,7 +9,7 @@ import { num, str } from '../../core/read';
 import { partyOf } from '../../core/sheet';
 import { ConfirmButton } from '../common/ConfirmButton';
 import { sheetOf } from '../invlist/InvoiceCard';
-import { PrintButton } from '../print';
+import { PdfButton, PrintButton, ShareBar } from '../print';
 import type { SectionProps } from '../sections';
 import { InvoiceSheet } from '../sheets/Sheet';
 import { PT } from './texts';
@@ -48,7 +48,12 @@ export function PurchaseView(props: SectionProps & { rec: Rec; onGone: () => voi
         {/* the sharing bar: the file name is the one sharing will use */}
         <div class="fa-share no-print" data-file={purchaseFileName(rec)}>
           <div class="fa-actrow">
-            <PrintButton target={() => sheetOf(box.current)} />
+            <ShareBar
+              target={() => sheetOf(box.current)}
+              name={purchaseFileName(rec)}
+              before={<PrintButton target={() => sheetOf(box.current)} />}
+              after={<PdfButton target={() => sheetOf(box.current)} name={purchaseFileName(rec)} />}
+            />
           </div>
         </div>
         <div class="fa-delrow no-print">

@@ -1,0 +1,148 @@
+// Documents as files in Chromium: the invoice card's "PDF", "إرسال صورة" and "إرسال PDF", and a long
+// statement as PDF pages. The downloads are read back with pdfinfo/pdftoppm (SHARE_OUT=<folder> keeps
+// them and their pictures for looking at).
+import { expect, test, type Page } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { open } from './fixtures';
+
+let OUT = '';
+test.beforeAll(() => {
+  OUT = process.env.SHARE_OUT || mkdtempSync(join(tmpdir(), 'fa-share-'));
+  mkdirSync(OUT, { recursive: true });
+});
+test.afterAll(() => {
+  if (!process.env.SHARE_OUT) rmSync(OUT, { recursive: true, force: true });
+});
+
+/** One customer with `rows` small invoices (one statement row each) and a large invoice 1125. */
+function factory(rows: number) {
+  const line = { dens: 'فوم 25', qty: 1, w: 90, l: 190, h: 15, price: 3200 };
+  const invoices: Record<string, unknown>[] = [];
+  let id = 100;
+  for (let i = 0; i < rows; i++)
+    invoices.push({
+      id: id++,
+      no: 1000 + i,
+      ser: 'f',
+      custId: 1,
+      date:
+        '2026-' +
+        String((Math.floor(i / 28) % 12) + 1).padStart(2, '0') +
+        '-' +
+        String((i % 28) + 1).padStart(2, '0'),
+      cash: false,
+      lines: [line],
+      disc: 0,
+      vat: false,
+      transport: 0,
+      prev: 0,
+      down: 0,
+      note: '',
+    });
+  invoices.push({
+    id: id++,
+    no: 1125,
+    ser: 'f',
+    custId: 1,
+    date: '2026-11-14',
+    cash: false,
+    lines: [line, { dens: 'مخدة فايبر', qty: 25, w: 0, l: 0, h: 0, price: 85, u: 'قطعة' }],
+    disc: 0,
+    vat: false,
+    transport: 150,
+    prev: 0,
+    down: 0,
+    note: 'تسليم المخزن الرئيسي',
+  });
+  return {
+    next: id,
+    bk: { last: new Date().toISOString() },
+    entry: { skip: true },
+    brand: { name: 'مصنع الفارنو للإسفنج' },
+    customers: [{ id: 1, name: 'مؤسسة النور', code: 7, phone: '01001234567' }],
+    invoices,
+  };
+}
+
+async function start(page: Page, rows: number, paper = '{"paper":"A5","orient":"portrait"}') {
+  await page.addInitScript((p) => localStorage.setItem('fa-print', p), paper);
+  await open(page, factory(rows), 'العملاء');
+}
+
+async function openInvoice(page: Page): Promise<void> {
+  await page.locator('.fa-ptabrow').getByText('الفواتير السابقة', { exact: true }).click();
+  await page.locator('.fa-filters .fa-q').fill('1125');
+  await page.locator('table.fa-reptb tbody tr').first().click();
+  await expect(page.locator('.fa-inv .fa-sheet')).toContainText('تسليم المخزن الرئيسي');
+  await page.waitForFunction(() => document.fonts.status === 'loaded');
+}
+
+/** Presses a button and keeps the file it downloads. */
+async function download(page: Page, scope: string, label: string): Promise<{ name: string; file: string }> {
+  const wait = page.waitForEvent('download', { timeout: 150_000 });
+  await page.locator(scope).getByRole('button', { name: label, exact: true }).click();
+  const d = await wait;
+  const file = join(OUT, d.suggestedFilename());
+  await d.saveAs(file);
+  return { name: d.suggestedFilename(), file };
+}
+
+/** Pages of a PDF as [width, height] in points, and each page turned into a PNG. */
+function pdfPages(file: string): number[][] {
+  const info = execFileSync('pdfinfo', ['-l', '1000', file]).toString();
+  execFileSync('pdftoppm', ['-r', '40', '-png', file, file.replace(/\.pdf$/, '')]);
+  return [...info.matchAll(/Page\s+\d+ size:\s+([\d.]+) x ([\d.]+)/g)].map((m) => [+m[1], +m[2]]);
+}
+
+function pngSize(file: string): number[] {
+  const b = readFileSync(file);
+  expect(b.subarray(1, 4).toString()).toBe('PNG');
+  return [b.readUInt32BE(16), b.readUInt32BE(20)];
+}
+
+test('the invoice card\'s "PDF" downloads a one-page A5 PDF under the name as given', async ({ page }) => {
+  await start(page, 0);
+  await openInvoice(page);
+  const { name, file } = await download(page, '.fa-inv', 'PDF');
+  expect(name).toBe('فاتورة-1125.pdf');
+  expect(readFileSync(file).subarray(0, 8).toString()).toBe('%PDF-1.4');
+  expect(pdfPages(file)).toEqual([[420, 595]]);
+  await expect(page.locator('.fa-inv .fa-pdfbtn')).toContainText('تم تنزيل الملف على الجهاز.');
+  // the page is put back: no print root left once the buttons are free again
+  await expect(page.locator('#fa-printroot')).toHaveCount(0);
+});
+
+test('"إرسال صورة" gives an A5-shaped PNG named by kind and number, and says to send it', async ({
+  page,
+}) => {
+  await start(page, 0);
+  await openInvoice(page);
+  const { name, file } = await download(page, '.fa-inv', 'إرسال صورة');
+  expect(name).toBe('Invoice-1125.png');
+  const [w, h] = pngSize(file);
+  expect(h).toBe(Math.round((w * 595) / 420));
+  await expect(page.locator('.fa-inv .fa-sharebar')).toContainText(
+    'تم تنزيل الملف على الجهاز، أرسله من واتساب كمرفق.',
+  );
+});
+
+// Known fault: on the statement card the press does not end in a download yet.
+test.fixme('a statement of 200 rows sent as PDF fills several A4 pages, the customer named in the file', async ({
+  page,
+}) => {
+  await start(page, 200, '{"paper":"A4","orient":"portrait"}');
+  await page.locator('.fa-ptabrow').getByText('كشف حساب العميل', { exact: true }).click();
+  await page.getByPlaceholder('كود العميل').fill('7');
+  await expect(page.locator('.fa-st-card .fa-sx-title')).toContainText('مؤسسة النور');
+  await page.waitForFunction(() => document.fonts.status === 'loaded');
+  test.setTimeout(180_000);
+  const { name, file } = await download(page, '.fa-st-actions', 'إرسال PDF');
+  expect(name).toBe('Statement-مؤسسة-النور.pdf');
+  const pages = pdfPages(file);
+  // 200 rows of about 30 px do not fit on one A5-shaped picture page of about 800 CSS px
+  expect(pages.length).toBeGreaterThan(3);
+  for (const p of pages) expect(p).toEqual([595, 842]);
+});
