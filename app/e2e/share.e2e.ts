@@ -129,7 +129,8 @@ test('"إرسال صورة" gives an A5-shaped PNG named by kind and number, and
   );
 });
 
-// Known fault: on the statement card the press does not end in a download yet.
+// Known fault: the statement card comes out blank in the capture ("the picture came out blank"), so
+// the statement offers printing only for now; this test is the one to turn on once it draws.
 test.fixme('a statement of 200 rows sent as PDF fills several A4 pages, the customer named in the file', async ({
   page,
 }) => {

@@ -91,7 +91,9 @@ export async function sendDocument(
   let files: File[];
   try {
     files = await makeFiles(el, kind, plain ? name : shareFileName(name));
-  } catch {
+  } catch (e) {
+    // the user reads the message; the console keeps the reason for whoever looks into it
+    console.warn('making the files failed:', e instanceof Error ? e.message : e);
     return { text: SEND_TEXTS.failed, ok: false };
   }
   if (canShare(files)) {

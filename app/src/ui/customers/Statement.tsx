@@ -10,7 +10,6 @@ import { findParty, linkedParty, rowCells, statement, type StRow } from '../../c
 import { drawsWindow } from '../../print/rows';
 import type { SectionProps } from '../sections';
 import { PrintButton } from '../print/PrintButton';
-import { PdfButton, ShareBar } from '../print/ShareBar';
 import { onStatementRequest, takeStatement } from './openStatement';
 import { MonthlyList } from './PartyCard';
 import { Amount } from './bits';
@@ -238,12 +237,9 @@ export function StatementScreen({
           </div>
           {kind === 'customers' && <MonthlyList doc={doc} up={props.up} custId={party.id} />}
           <div class="fa-st-actions no-print">
-            <ShareBar
-              target=".fa-st-card"
-              name={'كشف-حساب-' + String(party.name ?? '')}
-              before={<PrintButton target=".fa-st-card" multi />}
-              after={<PdfButton target=".fa-st-card" name={'كشف-حساب-' + String(party.name ?? '')} />}
-            />
+            {/* The statement's picture comes out blank in the capture (under investigation): until it
+                does not, the statement offers printing only, never a button that fails. */}
+            <PrintButton target=".fa-st-card" multi />
           </div>
           {!String(party.phone ?? '').trim() && <div class="fa-red no-print">{ST.noPhone}</div>}
         </>
