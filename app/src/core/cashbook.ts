@@ -148,6 +148,24 @@ export interface MoveList {
   readonly sums: Map<string, Float64Array>;
 }
 
+/** An empty list of `n` movements, its columns to be filled in date order. */
+function emptyMoves(n: number, names: Names, sums: Map<string, Float64Array>): MoveList {
+  return {
+    length: n,
+    src: new Array<Source>(n),
+    rec: new Array<Rec>(n),
+    date: new Array<string>(n),
+    value: new Float64Array(n),
+    bal: new Float64Array(n),
+    pm: new Array<Method>(n),
+    who: new Array<string>(n),
+    hay: new Array<string | undefined>(n),
+    made: new Array<Move | undefined>(n),
+    names,
+    sums,
+  };
+}
+
 const VALID_PM = new Set<string>(METHODS.map((m) => m.pm));
 const PM_SLOT = new Map<string, number>(METHODS.map((m, k) => [m.pm, k]));
 
@@ -403,20 +421,7 @@ function* buildSteps(doc: Doc): Generator<void, MoveList, void> {
     }
   }
   // the columns in that order, with the running balance
-  const list: MoveList = {
-    length: n,
-    src: new Array<Source>(n),
-    rec: new Array<Rec>(n),
-    date: new Array<string>(n),
-    value: new Float64Array(n),
-    bal: new Float64Array(n),
-    pm: new Array<Method>(n),
-    who: new Array<string>(n),
-    hay: new Array<string | undefined>(n),
-    made: new Array<Move | undefined>(n),
-    names,
-    sums: new Map(),
-  };
+  const list = emptyMoves(n, names, new Map());
   let bal = 0;
   for (let j = 0; j < n; j++) {
     const i = order[j];
@@ -575,20 +580,7 @@ function patchMoves(list: MoveList, oldDeps: unknown[], doc: Doc, deps: unknown[
     if (sameKey(places[k] - 1, m) && !taken.has(places[k] - 1)) return null;
   }
   const n = list.length - out.length + put.length;
-  const next: MoveList = {
-    length: n,
-    src: new Array<Source>(n),
-    rec: new Array<Rec>(n),
-    date: new Array<string>(n),
-    value: new Float64Array(n),
-    bal: new Float64Array(n),
-    pm: new Array<Method>(n),
-    who: new Array<string>(n),
-    hay: new Array<string | undefined>(n),
-    made: new Array<Move | undefined>(n),
-    names,
-    sums: new Map([...list.sums].map(([who, v]) => [who, v.slice()])),
-  };
+  const next = emptyMoves(n, names, new Map([...list.sums].map(([who, v]) => [who, v.slice()])));
   for (const { at } of out) addSum(next.sums, list.who[at], list.pm[at], -list.value[at]);
   let first = n;
   let o = 0;

@@ -162,19 +162,7 @@ function MergeCard({ doc, up, days, onDay }: SectionProps & { days: DayCopy[]; o
     <div class="fa-card bk-card" id="bk-merge">
       <h3>{BK.mergeTitle}</h3>
       <p>{BK.mergeNote}</p>
-      <label class="fa-btn bk-filebtn">
-        {BK.pickFile}
-        <input
-          type="file"
-          accept=".json,application/json,text/plain"
-          onChange={async (e) => {
-            const box = e.currentTarget;
-            const f = box.files?.[0];
-            box.value = '';
-            if (f) start(await f.text(), f.name);
-          }}
-        />
-      </label>
+      <CopyFile label={BK.pickFile} onText={start} />
       <textarea
         class="fa-in bk-text"
         placeholder={BK.pastePh}
@@ -277,19 +265,7 @@ function RestoreCard({ doc, up, days, onDay }: SectionProps & { days: DayCopy[];
     <div class="fa-card bk-card" id="bk-restore">
       <h3>{BK.restoreTitle}</h3>
       <p>{BK.restoreNote}</p>
-      <label class="fa-btn bk-filebtn">
-        {BK.restorePick}
-        <input
-          type="file"
-          accept=".json,application/json,text/plain"
-          onChange={async (e) => {
-            const box = e.currentTarget;
-            const f = box.files?.[0];
-            box.value = '';
-            if (f) take(await f.text(), f.name);
-          }}
-        />
-      </label>
+      <CopyFile label={BK.restorePick} onText={take} />
       {days.length > 0 && (
         <DayList
           days={days}
@@ -354,5 +330,24 @@ export function BackupTab(props: SectionProps) {
       <CsvCard {...props} />
       {owner && <RestoreCard {...props} days={days} onDay={onDay} />}
     </div>
+  );
+}
+
+/** The button that reads a backup copy's file: its text and name (the box is emptied for the next). */
+function CopyFile({ label, onText }: { label: string; onText: (text: string, name: string) => void }) {
+  return (
+    <label class="fa-btn bk-filebtn">
+      {label}
+      <input
+        type="file"
+        accept=".json,application/json,text/plain"
+        onChange={async (e) => {
+          const box = e.currentTarget;
+          const f = box.files?.[0];
+          box.value = '';
+          if (f) onText(await f.text(), f.name);
+        }}
+      />
+    </label>
   );
 }

@@ -19,7 +19,7 @@ import { NT } from './noteTexts';
 import { PROFIT_BOX } from './open';
 import { PartyBox } from './PartyBox';
 import { T } from './texts';
-import { Box } from './Totals';
+import { Box, sumCell } from './Totals';
 import { useInvoiceForm, type InvoiceFormProps } from './useInvoiceForm';
 import './editor.css';
 
@@ -32,15 +32,7 @@ export function DeliveryEditor(props: DeliveryEditorProps) {
   const dropped = droppedRows(shown);
   const why: Record<string, string> = {};
   for (const f of formFaults(shown)) if (f.row === null) why[f.key] = faultText(f.key, f.fault);
-  const cell = (cls: string, label: string, value: number, unit = '') => (
-    <div class={'fa-sum-c ' + cls}>
-      <span>{label}</span>
-      <b>
-        <bdi dir="ltr">{fmtNum(value)}</bdi>
-        {unit}
-      </b>
-    </div>
-  );
+  const cell = sumCell;
 
   return (
     <div

@@ -111,17 +111,20 @@ export function Totals({ mode, ed, doc }: { mode: Mode; ed: InvoiceForm; doc: Do
   );
 }
 
+/** One cell of an editor's summary: its label over the figure (and unit). */
+export const sumCell = (cls: string, label: string, value: number, unit = '') => (
+  <div class={'fa-sum-c ' + cls}>
+    <span>{label}</span>
+    <b>
+      <bdi dir="ltr">{fmtNum(value)}</bdi>
+      {unit}
+    </b>
+  </div>
+);
+
 export function Summary({ mode, ed }: { mode: Mode; ed: InvoiceForm }) {
   const quote = mode === 'quote';
-  const cell = (cls: string, label: string, value: number, unit = '') => (
-    <div class={'fa-sum-c ' + cls}>
-      <span>{label}</span>
-      <b>
-        <bdi dir="ltr">{fmtNum(value)}</bdi>
-        {unit}
-      </b>
-    </div>
-  );
+  const cell = sumCell;
   return (
     <div class="fa-sum">
       {cell('fa-sum-vol', T.sumVol, ed.totals.vol, T.m3)}
