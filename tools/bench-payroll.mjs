@@ -86,7 +86,7 @@ await withApp(doc, benchPort(47931), async (page) => {
   const again = await openSection();
   console.log(`open the employees section: first ${line(first)}, again ${line(again)} (budget 100 ms)`);
   await page.locator(".fa-hr-attbtn").click();
-  await page.waitForSelector(".fa-hr-grid");
+  await page.waitForSelector(".fa-hr-grid", { state: "attached" });
   // set-day: mark a day absent and press reset, in turns, each to the next painted frame
   const setDay = await page.evaluate(`(async () => {
     const out = [];
