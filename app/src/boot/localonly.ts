@@ -72,7 +72,6 @@ interface BootWindow {
     domain: BACKEND_DOMAIN,
     storage,
     realFetch,
-    origin: w.location?.origin ?? null,
     now: () => Date.now(),
     deskDoc: w.__faDeskDoc ?? null,
     // Read late: the host mirror may be installed after this script.

@@ -150,20 +150,6 @@ describe('other addresses', () => {
     },
   );
 
-  it.each([
-    ['http://127.0.0.1:47831/assets/font.woff2', true],
-    ['HTTP://127.0.0.1:47831/assets/font.woff2', true],
-    ['http://127.0.0.1:47832/assets/font.woff2', false],
-    ['http://127.0.0.1:478310/x', false],
-    ['http://127.0.0.1:47831.evil.example/x', false],
-    ['https://example.com/http://127.0.0.1:47831/', false],
-  ])('with the page on http://127.0.0.1:47831, %s reaches the host: %s', async (url, host) => {
-    const { emu, realFetch } = setup({ origin: 'http://127.0.0.1:47831' });
-    if (host) expect(await (await emu.fetch(url)).text()).toBe('host');
-    else await expect(emu.fetch(url)).rejects.toThrow(NO_NETWORK);
-    expect(realFetch).toHaveBeenCalledTimes(host ? 1 : 0);
-  });
-
   it('fails with "offline" when the page has no network function of its own', async () => {
     const { emu } = setup({ realFetch: null });
     await expect(emu.fetch('./index.html')).rejects.toThrow('offline');

@@ -21,11 +21,6 @@ export interface EmulatorEnv {
   storage: Storage | null;
   /** the page's network function as it was before the replacement */
   realFetch: ((input: RequestInfo | URL, init?: RequestInit) => Promise<Response>) | null;
-  /**
-   * the page's own origin ("http://127.0.0.1:47831"): absolute addresses on it are the host's files
-   * (a picture capture fetches the fonts by their full address), not the network
-   */
-  origin?: string | null;
   now: () => number;
   /** the start document the host gives the page (used when storage holds no document), or its promise */
   deskDoc?: string | null | Promise<string | null>;
@@ -435,8 +430,7 @@ export function createEmulator(env: EmulatorEnv) {
       log.push(method + ' ' + url.slice(at + env.domain.length));
       return backend(url, method, input, init);
     }
-    const own = !!env.origin && url.toLowerCase().startsWith(env.origin.toLowerCase() + '/');
-    if (localOnly && !own && /^https?:/i.test(url)) return Promise.reject(new TypeError(NO_NETWORK));
+    if (localOnly && /^https?:/i.test(url)) return Promise.reject(new TypeError(NO_NETWORK));
     if (env.realFetch) return env.realFetch(input, init);
     return Promise.reject(new TypeError('offline'));
   }
