@@ -5,30 +5,17 @@
 //
 //   node tools/bench-import.mjs [--size large] [--rows 15000] [--runs 3]
 import { performance } from "node:perf_hooks";
-import { fileURLToPath } from "node:url";
-import { dirname, join } from "node:path";
 import { generate } from "./gen.mjs";
+import { options, withAppModules } from "./bench-page.mjs";
 
-const arg = (name, dflt) => {
-  const i = process.argv.indexOf("--" + name);
-  return i > 0 ? process.argv[i + 1] : dflt;
-};
-const size = arg("size", "large");
-const rows = Number(arg("rows", 15000));
-const runs = Number(arg("runs", 3));
-const app = join(dirname(fileURLToPath(import.meta.url)), "..", "app");
-const { createServer } = await import(
-  join(app, "node_modules/vite/dist/node/index.js")
-);
-const vite = await createServer({
-  root: app,
-  appType: "custom",
-  logLevel: "silent",
-  server: { middlewareMode: true },
-});
-try {
-  const { fileParts, planAll, KIND_INFO, TEMPLATE_ROWS } =
-    await vite.ssrLoadModule("/src/core/import.ts");
+const opt = options({ rows: 15000, runs: 3 });
+const size = opt.size;
+const runs = Number(opt.runs);
+const rows = Number(opt.rows);
+await withAppModules(async (load) => {
+  const { fileParts, planAll, KIND_INFO, TEMPLATE_ROWS } = await load(
+    "/src/core/import.ts",
+  );
   const doc = generate(1, size);
   const old = (list, i) => list[i % list.length].name;
   const name = (kind, i) => (i % 3 === 0 ? null : `${kind} مستورد ${i}`);
@@ -102,6 +89,4 @@ try {
     console.log(
       `  ${part.kind}: ${plan.add.length} to add, ${plan.skipped.length} skipped, ${plan.errors.length} errors`,
     );
-} finally {
-  await vite.close();
-}
+});

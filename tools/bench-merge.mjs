@@ -5,33 +5,15 @@
 //
 //   node tools/bench-merge.mjs [--size large] [--runs 3]
 import { performance } from "node:perf_hooks";
-import { fileURLToPath } from "node:url";
-import { dirname, join } from "node:path";
 import { generate } from "./gen.mjs";
+import { options, withAppModules } from "./bench-page.mjs";
 
-const arg = (name, dflt) => {
-  const i = process.argv.indexOf("--" + name);
-  return i > 0 ? process.argv[i + 1] : dflt;
-};
-const size = arg("size", "large");
-const runs = Number(arg("runs", 3));
-const app = join(dirname(fileURLToPath(import.meta.url)), "..", "app");
-const { createServer } = await import(
-  join(app, "node_modules/vite/dist/node/index.js")
-);
-const vite = await createServer({
-  root: app,
-  appType: "custom",
-  logLevel: "silent",
-  server: { middlewareMode: true },
-});
-try {
-  const { mergeCopy, reportText } = await vite.ssrLoadModule(
-    "/src/core/backup.ts",
-  );
-  const { clearSection } = await vite.ssrLoadModule(
-    "/src/core/sectionDelete.ts",
-  );
+const opt = options({ runs: 3 });
+const size = opt.size;
+const runs = Number(opt.runs);
+await withAppModules(async (load) => {
+  const { mergeCopy, reportText } = await load("/src/core/backup.ts");
+  const { clearSection } = await load("/src/core/sectionDelete.ts");
   const a = generate(1, size);
   const b = generate(2, size);
   console.log(
@@ -63,6 +45,4 @@ try {
     a,
   );
   time("two different documents", a, b);
-} finally {
-  await vite.close();
-}
+});

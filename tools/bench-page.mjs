@@ -31,6 +31,28 @@ export function options(defaults = {}) {
 }
 
 /**
+ * Runs `fn(load)`, where `load("/src/core/x.ts")` imports one of the app's own modules in Node
+ * (TypeScript through Vite, as the tests do), for the benchmarks of pure rules.
+ */
+export async function withAppModules(fn) {
+  const { createServer } = await import(
+    join(repo, "app/node_modules/vite/dist/node/index.js")
+  );
+  const vite = await createServer({
+    root: join(repo, "app"),
+    configFile: false,
+    logLevel: "silent",
+    server: { middlewareMode: true, hmr: false },
+    appType: "custom",
+  });
+  try {
+    return await fn((path) => vite.ssrLoadModule(path));
+  } finally {
+    await vite.close();
+  }
+}
+
+/**
  * The generated document of `opt.seed` and `opt.size`, made to open straight on the working screen:
  * no entry splash, no sounds, and the last backup dated now.
  */
@@ -96,13 +118,19 @@ export const newPage = (browser) =>
  * which would lie over the screen being measured, stays shut unless `overdue` is true; `init`, when
  * given, runs in the page before its scripts.
  */
-export async function withApp(doc, port, body, { overdue = false, init = null } = {}) {
+export async function withApp(
+  doc,
+  port,
+  body,
+  { overdue = false, init = null } = {},
+) {
   const host = await startHost(doc, port);
   let browser;
   try {
     browser = await launch();
     const page = await newPage(browser);
-    if (!overdue) await page.addInitScript(() => (window.__faOverdueOff = true));
+    if (!overdue)
+      await page.addInitScript(() => (window.__faOverdueOff = true));
     if (init) await page.addInitScript(init);
     await page.goto(host.url, { waitUntil: "commit", timeout: 60_000 });
     await page.waitForSelector(".fa-topbar", { timeout: 600_000 });

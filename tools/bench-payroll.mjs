@@ -7,12 +7,14 @@
 //   node tools/bench-payroll.mjs [--size large] [--seed 1] [--shot employees.png]
 //
 // Needs build/varnokest-serve (make build) and app/dist (or APP_DIST).
-import { join } from "node:path";
-import { repo, options, benchDocument, benchPort, withApp, medianMax } from "./bench-page.mjs";
-
-const { createServer } = await import(
-  join(repo, "app/node_modules/vite/dist/node/index.js")
-);
+import {
+  options,
+  benchDocument,
+  benchPort,
+  withApp,
+  withAppModules,
+  medianMax,
+} from "./bench-page.mjs";
 
 const opt = options();
 const doc = benchDocument(opt);
@@ -22,15 +24,8 @@ console.log(
 );
 
 // ---- the accrual, in Node, through the app's own module ----
-const vite = await createServer({
-  root: join(repo, "app"),
-  configFile: false,
-  logLevel: "silent",
-  server: { middlewareMode: true, hmr: false },
-  appType: "custom",
-});
-try {
-  const { salaryAccrual } = await vite.ssrLoadModule("/src/core/payroll.ts");
+await withAppModules(async (load) => {
+  const { salaryAccrual } = await load("/src/core/payroll.ts");
   const days = doc.attendance.map((a) => a.date).sort();
   const last = days[days.length - 1] || "2026-12-31";
   const from = String(Number(last.slice(0, 4)) - 1) + last.slice(4, 8) + "01";
@@ -46,13 +41,12 @@ try {
   console.log(
     `salary accrual ${from} to ${last} (${res.count} employees, ${Math.round(res.total)} EGP): ${medianMax(runs, { count: false })} (budget 100 ms)`,
   );
-} finally {
-  await vite.close();
-}
+});
 
 // ---- the section, in Chromium ----
 await withApp(doc, benchPort(47931), async (page) => {
-  const frame = "await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));";
+  const frame =
+    "await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));";
   // the section paints its top first (the register's first cards and the first slips) and draws the
   // other cards, slips and sheet rows in the tasks that follow: the figures are the first painted
   // frame with a slip, the moment the last of them was drawn, and the longest task in between
@@ -81,10 +75,13 @@ await withApp(doc, benchPort(47931), async (page) => {
       watch.disconnect();
       return { shown, all, longest };
     })()`);
-  const line = (o) => `${o.shown.toFixed(1)} ms (all drawn ${o.all.toFixed(1)} ms, longest task ${o.longest ? o.longest.toFixed(0) + " ms" : "under 50 ms"})`;
+  const line = (o) =>
+    `${o.shown.toFixed(1)} ms (all drawn ${o.all.toFixed(1)} ms, longest task ${o.longest ? o.longest.toFixed(0) + " ms" : "under 50 ms"})`;
   const first = await openSection();
   const again = await openSection();
-  console.log(`open the employees section: first ${line(first)}, again ${line(again)} (budget 100 ms)`);
+  console.log(
+    `open the employees section: first ${line(first)}, again ${line(again)} (budget 100 ms)`,
+  );
   await page.locator(".fa-hr-attbtn").click();
   await page.waitForSelector(".fa-hr-grid", { state: "attached" });
   // set-day: mark a day absent and press reset, in turns, each to the next painted frame
@@ -100,7 +97,9 @@ await withApp(doc, benchPort(47931), async (page) => {
     }
     return out;
   })()`);
-  console.log(`one set-day in the grid, to the next frame: ${medianMax(setDay)} (budget 100 ms)`);
+  console.log(
+    `one set-day in the grid, to the next frame: ${medianMax(setDay)} (budget 100 ms)`,
+  );
   const pay = await page.evaluate(`(async () => {
     const out = [];
     for (let i = 0; i < 6; i++) {
@@ -113,7 +112,9 @@ await withApp(doc, benchPort(47931), async (page) => {
     }
     return out;
   })()`);
-  console.log(`a salary paid or taken back, to the next frame: ${pay.length ? medianMax(pay) : "no slip to pay"} (budget 100 ms)`);
+  console.log(
+    `a salary paid or taken back, to the next frame: ${pay.length ? medianMax(pay) : "no slip to pay"} (budget 100 ms)`,
+  );
   if (opt.shot) {
     await page.screenshot({ path: opt.shot, fullPage: false });
     console.log(`screenshot: ${opt.shot}`);
