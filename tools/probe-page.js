@@ -1,7 +1,7 @@
 // Page side of host/tests/window_probe (real-window test and benchmark). Loaded by a copy of the
 // start page; reports through kestSave as "probe:<name> <value>". window.__probeMode:
-//   bench   first drawing, working screen, then one edit and its save while the page's longest
-//           stretch without a timer tick is measured, then close
+//   bench   first drawing, working screen, then (once the page is quiet) one edit and its save
+//           while the page's longest stretch without a timer tick is measured, then close
 //   edit    one edit on the working screen, the window closed 200 ms later
 //   report  the document the page holds, then close
 (function () {
@@ -25,7 +25,8 @@
     if (!work && document.querySelector('.fa-topbar') && typeof w.FA_SET === 'function' && w.FA_DATA && w.FA_DATA()) {
       work = true;
       say('work ' + performance.now().toFixed(0));
-      setTimeout(onWork, mode === 'bench' ? 2000 : 300);
+      if (mode === 'bench') quiet(onWork);
+      else setTimeout(onWork, 300);
     }
   }
   new MutationObserver(look).observe(document, { childList: true, subtree: true });
@@ -37,6 +38,24 @@
       return Object.assign({}, d, { customers: cs });
     });
     return w.FA_DATA ? tag : tag;
+  }
+
+  // Calls `then` once the page has run 1.5 s without a stretch over 30 ms between timer ticks (the
+  // work after the first screen done), or after 30 s; says how long it waited.
+  function quiet(then) {
+    var start = performance.now();
+    var last = start;
+    var calm = start;
+    var tick = setInterval(function () {
+      var now = performance.now();
+      if (now - last - 10 > 30) calm = now;
+      last = now;
+      if (now - calm > 1500 || now - start > 30000) {
+        clearInterval(tick);
+        say('quiet ' + now.toFixed(0));
+        then();
+      }
+    }, 10);
   }
 
   function onWork() {
@@ -56,17 +75,24 @@
       return;
     }
     // bench: the longest gap between timer ticks (10 ms apart) from the edit to 6 s after it.
+    // Gaps over 30 ms are listed too, as "ms after the edit:length", to tell the edit's drawing from
+    // the save's steps (the queue's 1500 ms, the hand-over's 600 ms later).
     var longest = 0;
-    var last = performance.now();
+    var gaps = [];
+    var t0 = performance.now();
+    var last = t0;
     var tick = setInterval(function () {
       var now = performance.now();
-      if (now - last - 10 > longest) longest = now - last - 10;
+      var gap = now - last - 10;
+      if (gap > longest) longest = gap;
+      if (gap > 30) gaps.push((last - t0).toFixed(0) + ':' + gap.toFixed(0));
       last = now;
     }, 10);
-    say('edit ' + performance.now().toFixed(0));
+    say('edit ' + t0.toFixed(0));
     edit('b' + Date.now());
     setTimeout(function () {
       clearInterval(tick);
+      say('gaps ' + (gaps.join(' ') || '-'));
       say('longest ' + longest.toFixed(0)).then(function () {
         say('close');
       });

@@ -203,6 +203,27 @@ describe('the movement list after a change', () => {
     expect([moveAt(b, 5).key, moveAt(b, 5).bal]).toEqual([later.key, later.bal + 5]);
   });
 
+  it('a patch of a long list goes in steps too, and ends as the list built anew', () => {
+    const long: Doc = {
+      ...fixture(),
+      cashbook: Array.from({ length: 5000 }, (_, k) => ({
+        id: 100 + k,
+        kind: 'in',
+        amount: 1,
+        date: '2026-04-01',
+      })),
+    };
+    cashMoves(long);
+    const after = {
+      ...long,
+      customers: (long.customers as Rec[]).map((c) => (c.id === 1 ? { ...c, name: 'حسين' } : c)),
+    };
+    let steps = 1;
+    while (!prepareMoves(after, () => true)) steps++;
+    expect(steps).toBeGreaterThan(3);
+    expect(columns(cashMoves(after))).toEqual(columns(buildMoves(after)));
+  });
+
   it('a change of more records than a patch takes is built anew, with the same result', () => {
     const before = fixture();
     cashMoves(before);

@@ -507,7 +507,12 @@ const keepsNames = (old: Map<number, string>, now: Map<number, string>) => {
  * something a patch cannot place, such as an id that is not a finite number): the list is then
  * built anew.
  */
-function patchMoves(list: MoveList, oldDeps: unknown[], doc: Doc, deps: unknown[]): MoveList | null {
+function* patchSteps(
+  list: MoveList,
+  oldDeps: unknown[],
+  doc: Doc,
+  deps: unknown[],
+): Generator<void, MoveList | null, void> {
   const out: { at: number }[] = [];
   const put: { date: string; id: number; rank: number; src: Source; rec: Rec; value: number }[] = [];
   let budget = PATCH_LIMIT;
@@ -542,6 +547,7 @@ function patchMoves(list: MoveList, oldDeps: unknown[], doc: Doc, deps: unknown[
   const same = (key: string) => oldDeps[DEPS.indexOf(key)] === deps[DEPS.indexOf(key)];
   if (!same('customers') || !same('suppliers') || !same('employees') || !same('stn')) {
     const fresh = namesOf(doc);
+    yield;
     keepTexts =
       same('stn') &&
       keepsNames(names.cust, fresh.cust) &&
@@ -615,6 +621,7 @@ function patchMoves(list: MoveList, oldDeps: unknown[], doc: Doc, deps: unknown[
       j++;
     }
     if (i === list.length) break;
+    if (i % STRIDE === STRIDE - 1) yield;
     if (o < out.length && out[o].at === i) {
       o++;
       if (j < first) first = j;
@@ -628,8 +635,15 @@ function patchMoves(list: MoveList, oldDeps: unknown[], doc: Doc, deps: unknown[
   for (let i = first; i < n; i++) {
     bal += next.value[i];
     next.bal[i] = bal;
+    if (i % (STRIDE * 8) === STRIDE * 8 - 1) yield;
   }
   return next;
+}
+
+/** The list of `doc` patched from the last one in steps, or built anew when the change is too large. */
+function* changeSteps(prev: { deps: unknown[]; list: MoveList }, doc: Doc, deps: unknown[]) {
+  const patched = yield* patchSteps(prev.list, prev.deps, doc, deps);
+  return patched ?? (yield* buildSteps(doc));
 }
 
 let last: { deps: unknown[]; list: MoveList } | null = null;
@@ -638,22 +652,16 @@ let pending: { deps: unknown[]; steps: Generator<void, MoveList, void> } | null 
 /**
  * Brings the list of `doc` forward until it is ready or `due()` says to stop (asked between steps of
  * about STRIDE records): true when ready. The list of the last document is kept; a small change
- * patches it at once, a large one (or the first list) is built in steps that a later call resumes.
+ * patches it (copying the kept columns, itself in steps on a large list), a large one (or the first
+ * list) is built anew; a later call resumes the steps where they stopped.
  * The screen calls this in slices while the page is idle, after every change of the document, so
  * that opening the cash tab finds the list made.
  */
 export function prepareMoves(doc: Doc, due: () => boolean): boolean {
   const deps = depsOf(doc);
   if (last && sameDeps(last.deps, deps)) return true;
-  if (!pending || !sameDeps(pending.deps, deps)) {
-    const patched = last ? patchMoves(last.list, last.deps, doc, deps) : null;
-    if (patched) {
-      pending = null;
-      last = { deps, list: patched };
-      return true;
-    }
-    pending = { deps, steps: buildSteps(doc) };
-  }
+  if (!pending || !sameDeps(pending.deps, deps))
+    pending = { deps, steps: last ? changeSteps(last, doc, deps) : buildSteps(doc) };
   for (;;) {
     const r = pending.steps.next();
     if (r.done) {

@@ -33,21 +33,45 @@ export const errText = (e: unknown): string =>
 
 export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loader, state: StateBox) {
   let queue: Edit[] = [];
+  // The documents the queued edits made, one per edit, in order, starting from `madeOn`. While the
+  // base is still `madeOn`, the shown document and the one a save sends are these very objects:
+  // replaying the queue would give equal documents as new objects, and every screen would then
+  // recompute what it derives from them (seconds of work on a large document, at each save).
+  let made: Doc[] = [];
+  let madeOn: Doc | null = null;
   let failures = 0;
   let timer: ReturnType<typeof setTimeout> | undefined;
   let running: Promise<boolean> | null = null;
   let guarded = false;
 
+  /** True while `made` holds what the queue makes of the current base. */
+  const madeHolds = (): boolean =>
+    madeOn !== null && madeOn === loader.base() && made.length === queue.length;
+
   /** The shown document: the base with every queued edit applied; an edit that throws keeps the previous one. */
   function rebuild(): void {
     const base = loader.base();
     if (!base) return;
+    if (madeHolds()) {
+      const d = made.length ? made[made.length - 1] : base;
+      const now = state.get();
+      if (now.doc !== d || now.version !== loader.version()) state.set({ doc: d, version: loader.version() });
+      return;
+    }
     try {
       let d = base;
-      for (const e of queue) d = e(d);
+      const out: Doc[] = [];
+      for (const e of queue) {
+        d = e(d);
+        out.push(d);
+      }
+      made = out;
+      madeOn = base;
       state.set({ doc: d, version: loader.version() });
     } catch {
       /* the previous shown document stays */
+      made = [];
+      madeOn = null;
     }
   }
 
@@ -81,7 +105,10 @@ export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loa
     }
     // Applying to the shown document equals replaying the whole queue on the base.
     const shown = queued(doc);
+    const chained = madeHolds() && doc === (made.length ? made[made.length - 1] : madeOn);
     queue.push(queued);
+    if (chained) made.push(shown);
+    else madeOn = null;
     state.set({ doc: shown, saving: true });
     for (const text of lines.slice(0, 6)) signin.rpc('log_action', { p_text: text }).catch(() => {});
     clearTimeout(timer);
@@ -98,13 +125,13 @@ export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loa
     running = runOnce().finally(() => {
       running = null;
       // Edits left over wait for a retry: still not saved.
-      state.set({ saving: queue.length > 0 });
+      if (state.get().saving !== queue.length > 0) state.set({ saving: queue.length > 0 });
     });
     return running;
   }
 
   async function runOnce(): Promise<boolean> {
-    state.set({ saving: true });
+    if (!state.get().saving) state.set({ saving: true });
     try {
       await loader.load();
       rebuild();
@@ -113,7 +140,9 @@ export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loa
       while (queue.length && base) {
         const version = loader.version();
         const edit = queue[0];
-        const result = edit(base);
+        // The document already shown for this edit, when it was made on this base.
+        const reuse = madeHolds() && made.length > 0;
+        const result = reuse ? made[0] : edit(base);
         let answer: unknown[] | null;
         if (deps.saveLocal) {
           // The local backend takes the document as it is: no text of the whole document is made.
@@ -136,6 +165,10 @@ export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loa
           const v = Number((answer[0] as { version?: unknown }).version);
           loader.confirm(result, Number.isFinite(v) ? v : version + 1);
           queue.shift();
+          if (reuse) {
+            made.shift();
+            madeOn = result;
+          } else madeOn = null;
           failures = 0;
           conflicts = 0;
           rebuild();
@@ -161,6 +194,8 @@ export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loa
       }
       state.set({ msg: network ? T.gaveUp : text || T.saveError });
       queue = [];
+      made = [];
+      madeOn = null;
       await loader.reloadAll();
       rebuild();
       return false;
@@ -181,6 +216,8 @@ export function createSaveQueue(deps: SaveQueueDeps, signin: SignIn, loader: Loa
     /** Drops every waiting edit unsaved, and the planned save. */
     clear(): void {
       queue = [];
+      made = [];
+      madeOn = null;
       clearTimeout(timer);
       if (!running) state.set({ saving: false });
     },

@@ -255,6 +255,45 @@ describe('the save queue', () => {
     expect(s.getState().doc!.invoices).toBe(before.invoices);
   });
 
+  it('a save sends the documents the edits showed and keeps showing them: screens see no new document', async () => {
+    const taken: Doc[] = [];
+    const { b, fetch } = fakeBackend({ doc: { customers: [], next: 1 } });
+    const storage = memoryStorage();
+    storage.setItem('fa-session-v1', JSON.stringify({ access: 'old', refresh: 'r', exp: 0 }));
+    const s = createSession({
+      fetch,
+      storage,
+      sessionStorage: memoryStorage(),
+      now: () => Date.now(),
+      online: () => true,
+      visible: () => true,
+      saveLocal: (doc, expected) => {
+        if (expected !== b.version) return null;
+        taken.push(doc);
+        b.version += 1;
+        return b.version;
+      },
+    });
+    await s.resume();
+    s.up(addCustomer('أ'));
+    const first = s.getState().doc!;
+    s.up(addCustomer('ب'));
+    const second = s.getState().doc!;
+    const docs: (Doc | null)[] = [];
+    s.subscribe(() => docs.push(s.getState().doc));
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(taken).toEqual([first, second]);
+    expect(taken[0]).toBe(first);
+    expect(taken[1]).toBe(second);
+    expect(docs.every((d) => d === second)).toBe(true);
+    expect(s.getState()).toMatchObject({ saving: false, version: 3 });
+    // A later edit goes on from the saved document.
+    s.up(addCustomer('ج'));
+    await vi.advanceTimersByTimeAsync(1500);
+    expect(taken[2].customers.map((c) => c.name)).toEqual(['أ', 'ب', 'ج']);
+    expect(taken[2].invoices).toBe(second.invoices);
+  });
+
   it('after two conflicts it reloads twice and saves on the third attempt, re-applying the edit', async () => {
     const { s, b } = await start({ doc: { customers: [], next: 1 } });
     b.plan = ['empty', 'empty'];

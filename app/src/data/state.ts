@@ -24,6 +24,19 @@ export interface StoreState {
   switching: boolean;
 }
 
+/**
+ * Whether a screen has anything new to draw from `before` to `after`. No screen shows the version,
+ * and only the status bar shows `saving`, which it hears of through its own event: a save's start
+ * and end redraw no screen (on a large document one drawing of the main screen is a long task).
+ */
+export function drawnChange(before: StoreState, after: StoreState): boolean {
+  for (const k in after) {
+    if (k === 'saving' || k === 'version') continue;
+    if (after[k as keyof StoreState] !== before[k as keyof StoreState]) return true;
+  }
+  return false;
+}
+
 export function createState(initial: StoreState) {
   let state = initial;
   const listeners = new Set<() => void>();

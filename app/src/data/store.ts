@@ -3,6 +3,7 @@
 import { useEffect, useState } from 'preact/hooks';
 import type { Doc, Edit } from '../core/doc';
 import { createSession, type Session, type SessionDeps } from './session';
+import { drawnChange } from './state';
 
 export type { Status, StoreState } from './session';
 
@@ -97,10 +98,17 @@ export function up(edit: Edit, noAttribution = false): void {
   session().up(edit, noAttribution);
 }
 
-/** Preact hook: the current state, re-rendering on every change. */
+/** Preact hook: the current state, re-rendering on every change a screen draws (see drawnChange). */
 export function useStore() {
   const [, tick] = useState(0);
-  useEffect(() => subscribe(() => tick((n) => n + 1)), []);
+  useEffect(() => {
+    let seen = getState();
+    return subscribe(() => {
+      const now = getState();
+      if (drawnChange(seen, now)) tick((n) => n + 1);
+      seen = now;
+    });
+  }, []);
   return getState();
 }
 

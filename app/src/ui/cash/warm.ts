@@ -1,6 +1,6 @@
 // The cash list is made ahead of the cash tab: after every change of the document the page brings
 // the list up to date while it is idle, in slices of a few milliseconds (a small change patches the
-// kept list at once; the first list, or a large change, takes a few dozen slices), then the view the
+// kept list in a few slices; the first list, or a large change, takes a few dozen), then the view the
 // tab opens on, so that opening the tab finds them made. Opening the tab before the slices are done
 // finishes the list there.
 import { cashMoves, filterMoves, moveAt, NO_CASH_FILTER, prepareMoves } from '../../core/cashbook';
