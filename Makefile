@@ -15,6 +15,7 @@ test test-host: HOST_TESTS := ON
 
 # The C++ sources that clang-format keeps in shape (make format fixes, make check checks).
 CXX_SOURCES = $(wildcard host/src/*.cpp host/src/*.hpp host/src/platform/*.cpp host/src/platform/*.hpp \
+                         host/src/hub/*.cpp host/src/hub/*.hpp host/tests/hub/*.cpp host/tests/hub/*.hpp \
                          host/tests/*.cpp host/tests/*.hpp host/bench/*.cpp)
 
 # What the web application's build reads; app/dist is rebuilt only when one of them changes.
@@ -23,7 +24,7 @@ APP_INPUTS := $(shell find app/src app/public -type f ! -name '*.test.ts' ! -nam
               app/vite.config.ts app/build-boot.mjs
 
 .PHONY: all deps app build run test test-host test-app test-e2e test-tools check format bench \
-        node18-proof clean
+        node18-proof clean hub
 
 all: build
 
@@ -49,6 +50,15 @@ build: app
 
 run: build
 	$(BUILD)/varnokest
+
+# The factory server (docs/hub.md) on a PostgreSQL of its own in HUB_DIR, served on HUB_LISTEN
+# (one or more HOST:PORT; this PC's network address to serve the factory's other machines).
+HUB_DIR ?= $(HOME)/varnokest-hub
+HUB_LISTEN ?= 127.0.0.1:8787
+hub:
+	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DAPP_DIST=$(ROOT)/app/dist >/dev/null
+	cmake --build $(BUILD) -j $(JOBS) --target varnokest-hub
+	@bash scripts/hub-run.sh "$(HUB_DIR)" $(HUB_LISTEN)
 
 # Type check, formatting (the same file lists as npm run format:check and make format), the layers
 # (tools/check-imports.mjs: each import that breaks them, as file:line → target) and the size

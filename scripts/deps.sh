@@ -10,6 +10,7 @@ DEB_PACKAGES=(
   libwebkit2gtk-4.1-dev libgtk-3-dev
   libcpp-httplib-dev libsimdjson-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev
+  postgresql-15 libpq-dev libsodium-dev
   nodejs clang-format
   chromium
   xvfb xauth x11-utils imagemagick poppler-utils xdotool

@@ -85,3 +85,12 @@ node tools/bench-import.mjs --size large --rows 15000 --runs 3
 
 echo "page: discount job and overdue customers on the generated large document (job per change: a few ms)"
 node tools/bench-disc.mjs --seed 1 --size large
+
+# The factory server (docs/hub.md) on a throwaway PostgreSQL: the large document's save and load.
+if [ -x "$BUILD/varnokest-hub" ] && [ -x /usr/lib/postgresql/15/bin/initdb ]; then
+  echo "factory server: the generated large document through the server (save = PATCH to its answer)"
+  hubinfo=$(HUB_BIN="$BUILD/varnokest-hub" bash tools/hub-test-start.sh 8797)
+  hubdir=$(sed -n 's/^DIR=//p' <<<"$hubinfo")
+  node tools/bench-hub.mjs http://127.0.0.1:8797 "$(sed -n 's/^PASSWORD=//p' <<<"$hubinfo")" "$doc" 5 || true
+  bash tools/hub-test-start.sh --stop "$hubdir"
+fi

@@ -25,22 +25,27 @@ bool hostAllowed(std::string_view host, int port) {
   return true;
 }
 
-WebServer::WebServer(Site site) : site_(std::move(site)) {
-  // A taken port must be refused so that the next one is tried: no SO_REUSEPORT (which would let
-  // two servers share a port). SO_REUSEADDR only allows a quick restart over a closed connection.
-  svr_.set_socket_options([](socket_t sock) {
+void refuseSharedPorts(httplib::Server& svr) {
+  svr.set_socket_options([](socket_t sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
   });
-  // Nothing is compressed on the loopback: compressing a large start page would only cost time.
-  // Nothing is cut into ranges either: the program never asks for one, and the library builds a
-  // multi-range answer in memory, one copy of the body per range (300 ranges of a large start
-  // page exhaust the memory). A Range request gets the whole body.
+}
+
+void plainRequest(const httplib::Request& req) {
+  auto& r = const_cast<httplib::Request&>(req);
+  r.headers.erase("Accept-Encoding");
+  r.headers.erase("Range");
+  r.ranges.clear();
+}
+
+WebServer::WebServer(Site site) : site_(std::move(site)) {
+  // A taken port must be refused so that the next one is tried.
+  refuseSharedPorts(svr_);
+  // Nothing is compressed on the loopback (compressing a large start page would only cost time),
+  // and a Range request gets the whole body.
   svr_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response&) {
-    auto& r = const_cast<httplib::Request&>(req);
-    r.headers.erase("Accept-Encoding");
-    r.headers.erase("Range");
-    r.ranges.clear();
+    plainRequest(req);
     return httplib::Server::HandlerResponse::Unhandled;
   });
   svr_.set_payload_max_length(kMaxBody);

@@ -48,6 +48,16 @@ struct Site {
   std::string backupsDir = {};
 };
 
+// What every server of the program does (also the factory server's):
+// - binds with SO_REUSEADDR only, never SO_REUSEPORT, so a taken port fails to bind instead of
+//   being shared with the program that holds it;
+void refuseSharedPorts(httplib::Server& svr);
+// - drops a request's Accept-Encoding and Range before routing: answers are never compressed and
+//   never cut into ranges (the library builds a multi-range answer in memory, one copy of the body
+//   per range: 300 ranges of a large document exhaust the memory). Call it from the pre-routing
+//   handler.
+void plainRequest(const httplib::Request& req);
+
 // True for "127.0.0.1:<port>" and "localhost:<port>", the only hosts the server answers.
 bool hostAllowed(std::string_view host, int port);
 
