@@ -4,9 +4,14 @@
 //           while the page's longest stretch without a timer tick is measured, then close
 //   edit    one edit on the working screen, the window closed 200 ms later
 //   report  the document the page holds, then close
+//   pdf <customer code>
+//           that customer's account statement through its PDF button; reports "pdf <file name>"
+//           (what kestPrintPdf resolved to) or "pdffail <reason>", then close
 (function () {
   var w = window;
-  var mode = w.__probeMode || 'bench';
+  var words = (w.__probeMode || 'bench').split(' ');
+  var mode = words[0];
+  var arg = words.slice(1).join(' ');
   function say(text) {
     try {
       return Promise.resolve(w.kestSave('probe:' + text));
@@ -58,7 +63,73 @@
     }, 10);
   }
 
+  // kestPrintPdf as the page calls it, watched: its answer is the probe's report.
+  var printPdf = w.kestPrintPdf;
+  if (mode === 'pdf' && typeof printPdf === 'function') {
+    w.kestPrintPdf = function (name) {
+      var done = printPdf(name);
+      done.then(
+        function (file) {
+          say('pdf ' + file).then(function () {
+            say('close');
+          });
+        },
+        function (e) {
+          say('pdffail ' + (e && e.message)).then(function () {
+            say('close');
+          });
+        }
+      );
+      return done;
+    };
+  }
+
+  function button(scope, text) {
+    var all = document.querySelectorAll(scope + ' button');
+    for (var i = 0; i < all.length; i++) if (all[i].textContent.trim() === text) return all[i];
+    return null;
+  }
+  // Calls then(found) once find() finds something, looking every 100 ms for 30 s.
+  function when(what, find, then, left) {
+    var found = find();
+    if (found) return then(found);
+    if (left === 0)
+      return say('pdffail no ' + what).then(function () {
+        say('close');
+      });
+    setTimeout(function () {
+      when(what, find, then, (left === undefined ? 300 : left) - 1);
+    }, 100);
+  }
+  function statementPdf() {
+    button('.fa-tabrow .fa-tabs', 'العملاء').click();
+    when('statement tab', function () {
+      return button('.fa-ptabrow', 'كشف حساب العميل');
+    }, function (tab) {
+      tab.click();
+      when('code box', function () {
+        return document.querySelector('input[placeholder="كود العميل"]');
+      }, function (box) {
+        var set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+        set.call(box, arg);
+        box.dispatchEvent(new Event('input', { bubbles: true }));
+        when('statement', function () {
+          return document.querySelector('.fa-st-card .fa-sx-title');
+        }, function () {
+          document.fonts.ready.then(function () {
+            var pdf = button('', 'PDF');
+            if (pdf) pdf.click();
+            else say('pdffail no PDF button').then(function () {
+              say('close');
+            });
+          });
+        });
+      });
+    });
+  }
+
   function onWork() {
+    if (mode === 'pdf') return statementPdf();
     if (mode === 'edit') {
       var tag = String(Date.now());
       edit(tag);

@@ -1,5 +1,7 @@
 #include "downloads.hpp"
 
+#include <sys/stat.h>
+
 #include "paths.hpp"
 
 namespace kest {
@@ -27,6 +29,50 @@ std::string freeDownloadPath(const std::string& dir, const std::string& name,
     path = joinPath(dir, stem + " (" + std::to_string(n) + ")" + ext);
     if (!exists(path)) return path;
   }
+}
+
+bool plainFileName(std::string_view name) {
+  return !name.empty() && name.size() <= kMaxFileName && name.find('/') == std::string_view::npos &&
+         name.find('\0') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+void DownloadLog::started(const std::string& suggested, const std::string& path) {
+  entries_.push_back({downloadFileName(suggested), path, State::Writing, ++serial_});
+  if (entries_.size() > kKept) entries_.pop_front();
+}
+
+void DownloadLog::mark(const std::string& path, State state) {
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+    if (it->path == path) {
+      if (it->state != State::Failed) it->state = state;
+      return;
+    }
+}
+
+void DownloadLog::finished(const std::string& path) { mark(path, State::Written); }
+void DownloadLog::failed(const std::string& path) { mark(path, State::Failed); }
+
+DownloadLog::Entry DownloadLog::latest(std::string_view name) const {
+  // The page names the file as it offered it; the log keeps the name as the host cleaned it.
+  std::string key = downloadFileName(std::string(name));
+  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it)
+    if (it->name == key) return *it;
+  return {std::string(name), "", State::Unknown};
+}
+
+namespace {
+bool regularFile(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+}  // namespace
+
+std::string downloadedFile(const DownloadLog& log, const std::string& dir, std::string_view name) {
+  if (!plainFileName(name)) return "";
+  DownloadLog::Entry e = log.latest(name);
+  if (e.state == DownloadLog::State::Written && regularFile(e.path)) return e.path;
+  std::string path = joinPath(dir, std::string(name));
+  return regularFile(path) ? path : "";
 }
 
 }  // namespace kest

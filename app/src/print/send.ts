@@ -1,8 +1,10 @@
 // Sending a document as files: PNG pages or one PDF, shared through the platform's share sheet when
 // it takes files, else downloaded (and, in the desktop program, shown in the Downloads folder).
-import { readPrintSettings, PRINT_KEY } from '../core/print';
+import { readPrintSettings, statementPageTitle, PRINT_KEY } from '../core/print';
 import { pdfPageSize, pngNames, shareFileName, writePdf } from '../core/share';
+import { cleanupPrint, printElement } from './print';
 import { capturePages } from './share';
+import { statementCapture } from './statement';
 import { SEND_TEXTS, type SendKind, type SendResult } from './sendTexts';
 
 export { SEND_TEXTS, type SendKind, type SendResult };
@@ -34,8 +36,12 @@ export async function makeFiles(el: HTMLElement, kind: SendKind, base: string): 
   return [new File([pdf as BlobPart], base + '.pdf', { type: 'application/pdf' })];
 }
 
-/** Saves a file through a temporary link; the object address is released 4 seconds later. */
-export function downloadBlob(file: File): void {
+/**
+ * Saves a file through a temporary link; the object address is released 4 seconds later. Gives the
+ * name the download was offered under (the desktop program's start-up script renames a statement's
+ * PDF as the link is clicked).
+ */
+export function downloadBlob(file: File): string {
   const url = URL.createObjectURL(file);
   const a = document.createElement('a');
   a.href = url;
@@ -48,6 +54,7 @@ export function downloadBlob(file: File): void {
     a.remove();
     setTimeout(() => URL.revokeObjectURL(url), 4000);
   }
+  return a.download || file.name;
 }
 
 /**
@@ -74,8 +81,74 @@ function canShare(files: File[]): boolean {
 }
 
 function download(files: File[]): void {
-  for (const f of files) downloadBlob(f);
-  if (files.length) revealDownload(files[files.length - 1].name);
+  let last = '';
+  for (const f of files) last = downloadBlob(f);
+  if (last) revealDownload(last);
+}
+
+type HostPdf = (name: string) => Promise<unknown>;
+
+/** The desktop program's window prints a document into a PDF of its own (kestPrintPdf); a browser cannot. */
+export function hostPdf(win: Window = window): HostPdf | null {
+  const f = (win as { kestPrintPdf?: HostPdf }).kestPrintPdf;
+  return typeof f === 'function' ? f : null;
+}
+
+/** Classes of a document that prints as one sheet; anything else may run over several pages. */
+const ONE_SHEET = '.fa-sheet, .ys-sheet, .hd-sheet, [class*="fa-sk"]';
+
+/**
+ * The PDF file name in the desktop program: the name as given, or, while an account statement is
+ * on the page, "كشف حساب - " + its party, as the start-up script names a statement's PDF download.
+ */
+export function hostPdfName(doc: Document, name: string): string {
+  const cap = statementCapture(doc);
+  const title = cap ? statementPageTitle(cap.querySelector('.fa-sx-title')?.textContent || '') : null;
+  return (title || name) + '.pdf';
+}
+
+/**
+ * The Arabic font of the program's own PDF. The shipped Noto Sans Arabic draws letters from dotless
+ * shapes and separate dots, which the print engine's PDF maps back to wrong or no characters
+ * ("عبد" reads "ع د"): the text could not be searched or copied. The desktop's own Noto Sans Arabic
+ * (precomposed letters, the same design) maps back whole. These faces, declared after the shipped
+ * ones, win for the same weight (WebKitGTK; local() by family name, the weight from the text);
+ * where the font is not installed they are skipped and the shipped one draws. In place only while
+ * the PDF is printed.
+ */
+const PDF_FONT_ID = 'fa-pdffont';
+const ARABIC = 'U+0600-06FF, U+0750-077F, U+08A0-08FF, U+FB50-FDFF, U+FE70-FEFF';
+const PDF_FONT = [400, 500, 700]
+  .map(
+    (w) =>
+      `@font-face{font-family:'Noto Sans Arabic';font-weight:${w};unicode-range:${ARABIC};` +
+      `src:local('Noto Sans Arabic')}`,
+  )
+  .join('');
+
+/**
+ * The PDF button in the desktop program: the document printed as it prints (the print engine's
+ * own PDF, its text kept as text) into the Downloads folder, where the program then shows it. The
+ * call is made before the print is asked for: the program sends the page's next print to the file.
+ */
+async function printPdf(el: HTMLElement, name: string, write: HostPdf): Promise<SendResult> {
+  const written = Promise.resolve(write(hostPdfName(el.ownerDocument, name)));
+  written.catch(() => undefined); // awaited below; a print that throws first leaves it unawaited
+  const font = el.ownerDocument.createElement('style');
+  font.id = PDF_FONT_ID;
+  font.textContent = PDF_FONT;
+  el.ownerDocument.head.appendChild(font);
+  try {
+    printElement(el, { multi: !el.matches(ONE_SHEET) });
+    await written;
+    return { text: SEND_TEXTS.downloadedPlain, ok: true };
+  } catch (e) {
+    console.warn('the PDF was not written:', e instanceof Error ? e.message : e);
+    return { text: SEND_TEXTS.failed, ok: false };
+  } finally {
+    cleanupPrint(el.ownerDocument);
+    font.remove();
+  }
 }
 
 /**
@@ -88,6 +161,8 @@ export async function sendDocument(
   name: string,
   plain = false,
 ): Promise<SendResult> {
+  const host = plain && kind === 'pdf' ? hostPdf() : null;
+  if (host) return printPdf(el, name, host);
   let files: File[];
   try {
     files = await makeFiles(el, kind, plain ? name : shareFileName(name));

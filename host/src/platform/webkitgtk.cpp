@@ -1,12 +1,19 @@
 // The window on Linux: GTK 3 with a WebKitGTK (webkit2gtk-4.1) browser view.
+#include <fcntl.h>
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <fstream>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "downloads.hpp"
 #include "paths.hpp"
@@ -29,22 +36,39 @@ constexpr char kUnsavedQuestion[] = "لسه في تعديلات ما اتحفظ�
 constexpr char kCloseAnyway[] = "اقفل";
 constexpr char kWait[] = "استنى";
 constexpr guint kCloseWaitMs = 5000;
+// kestReveal: how long a download that starts after the request is waited for, and how long at most
+// one that has started is waited for to be written.
+constexpr guint kRevealStartMs = 2000;
+constexpr guint kRevealWriteMs = 30000;
+// kestPrintPdf: the page asks for its print within this time after the call, or the call fails.
+constexpr guint kPdfPrintWaitMs = 20000;
+// How long the file manager may take to answer ShowItems (it may be started for the request).
+constexpr gint kShowItemsMs = 4000;
 
 // The bindings, added at the start of every top-level document. The page sees window.kestSave(text)
 // returning a promise; the token shows the host that a message comes from this script and not from
 // another frame's direct use of the message handler. window.kestPaper("A5 landscape") tells the
 // paper of the print the page is about to ask for and resolves once the host has it (see onPrint).
+// window.kestPrintPdf(name) sends the page's next print into a PDF file of that name in Downloads
+// and resolves with the name written once it is there; window.kestReveal(name) shows a downloaded
+// file in the file manager. Both take a file name only, never a path.
 constexpr char kBindingScript[] = R"JS((function () {
   var hs = window.webkit && window.webkit.messageHandlers;
   var h = hs && hs.kestSave;
   if (!h) return;
-  var post = h.postMessage.bind(h);
   var token = '@TOKEN@';
-  window.kestSave = function (text) {
-    if (arguments.length !== 1 || typeof text !== 'string')
-      return Promise.reject(new TypeError('kestSave takes one string'));
-    return post({ t: token, d: text });
-  };
+  function bind(name) {
+    var handler = hs[name];
+    var post = handler.postMessage.bind(handler);
+    return function (text) {
+      if (arguments.length !== 1 || typeof text !== 'string')
+        return Promise.reject(new TypeError(name + ' takes one string'));
+      return post({ t: token, d: text });
+    };
+  }
+  window.kestSave = bind('kestSave');
+  window.kestPrintPdf = bind('kestPrintPdf');
+  window.kestReveal = bind('kestReveal');
   var paper = hs.kestPaper.postMessage.bind(hs.kestPaper);
   window.kestPaper = function (text) {
     if (typeof text !== 'string') return Promise.reject(new TypeError('kestPaper takes one string'));
@@ -56,6 +80,52 @@ constexpr char kBindingScript[] = R"JS((function () {
 constexpr char kCloseScript[] =
     "if (typeof window.__kestClose !== 'function') return 'nothing';"
     "return await window.__kestClose();";
+
+// A page's call answered later (kestPrintPdf, kestReveal).
+struct Reply {
+  WebKitScriptMessageReply* reply = nullptr;
+  JSCContext* context = nullptr;
+};
+
+Reply keepReply(JSCValue* value, WebKitScriptMessageReply* reply) {
+  return {webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(jsc_value_get_context(value)))};
+}
+
+// Resolves (ok) or rejects the call with `text`; once.
+void answer(Reply& r, bool ok, const std::string& text) {
+  if (!r.reply) return;
+  if (ok) {
+    JSCValue* v = jsc_value_new_string(r.context, text.c_str());
+    webkit_script_message_reply_return_value(r.reply, v);
+    g_object_unref(v);
+  } else {
+    webkit_script_message_reply_return_error_message(r.reply, text.c_str());
+  }
+  webkit_script_message_reply_unref(r.reply);
+  g_object_unref(r.context);
+  r = {};
+}
+
+struct Window;
+
+// A kestPrintPdf call: the next print goes into `path`.
+struct PdfJob {
+  std::string path;
+  Reply reply;
+  guint timer = 0;  // waiting for the print, then for the file's end
+  bool printing = false;
+  int checks = 0;
+};
+
+// A kestReveal call waiting for its download.
+struct RevealWait {
+  Window* w = nullptr;
+  std::string name;
+  size_t since = 0;  // downloads started before the call
+  Reply reply;
+  guint timer = 0;
+  bool started = false;  // a download of that name started after the call
+};
 
 struct Window {
   WindowSpec setup;
@@ -74,6 +144,9 @@ struct Window {
   bool viewFailed = false;
   bool paperA5 = false;  // the paper the page told for its next print
   bool landscape = false;
+  DownloadLog downloads;
+  std::unique_ptr<PdfJob> pdf;
+  std::vector<std::unique_ptr<RevealWait>> reveals;
 };
 
 std::string randomToken() {
@@ -220,26 +293,24 @@ gboolean onStopSignal(gpointer data) {
 
 // --- the binding ---------------------------------------------------------------------------------
 
-gboolean onKestSave(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                    gpointer data) {
-  auto* w = static_cast<Window*>(data);
-  const char* uri = webkit_web_view_get_uri(w->view);
-  if (!uri || !startsWith(uri, w->setup.origin + "/")) {
-    webkit_script_message_reply_return_error_message(reply, "kestSave: not allowed from this page");
-    return TRUE;
-  }
+bool fromOwnPage(const Window& w) {
+  const char* uri = webkit_web_view_get_uri(w.view);
+  return uri && startsWith(uri, w.setup.origin + "/");
+}
+
+// The text of a message the binding script posted ({t: token, d: text}); false for anything else.
+bool scriptText(const Window& w, JSCValue* value, std::string* text) {
   bool wellFormed = false;
-  std::string text;
   if (jsc_value_is_object(value)) {
     JSCValue* t = jsc_value_object_get_property(value, "t");
     JSCValue* d = jsc_value_object_get_property(value, "d");
     if (jsc_value_is_string(t) && jsc_value_is_string(d)) {
       gchar* ts = jsc_value_to_string(t);
-      if (w->token == ts) {
+      if (w.token == ts) {
         GBytes* bytes = jsc_value_to_string_as_bytes(d);
         gsize n = 0;
         const char* p = static_cast<const char*>(g_bytes_get_data(bytes, &n));
-        if (p) text.assign(p, n);
+        if (p) text->assign(p, n);
         g_bytes_unref(bytes);
         wellFormed = true;
       }
@@ -248,7 +319,18 @@ gboolean onKestSave(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     g_object_unref(t);
     g_object_unref(d);
   }
-  if (!wellFormed) {
+  return wellFormed;
+}
+
+gboolean onKestSave(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                    gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  if (!fromOwnPage(*w)) {
+    webkit_script_message_reply_return_error_message(reply, "kestSave: not allowed from this page");
+    return TRUE;
+  }
+  std::string text;
+  if (!scriptText(*w, value, &text)) {
     webkit_script_message_reply_return_error_message(reply, "kestSave takes one string");
     return TRUE;
   }
@@ -290,6 +372,131 @@ gboolean onKestPaper(WebKitUserContentManager*, JSCValue* value, WebKitScriptMes
 
 void onPrintDone(WebKitPrintOperation* op, gpointer) { g_object_unref(op); }
 
+// GTK's file printer, named in the language of the desktop (the print engine looks it up by name).
+void printIntoFile(GtkPrintSettings* settings, const std::string& path) {
+  gchar* out = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  gtk_print_settings_set_printer(settings, g_dgettext("gtk30", "Print to File"));
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, out);
+  gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+  g_free(out);
+}
+
+// --- the print engine's PDF (kestPrintPdf) --------------------------------------------------------
+
+// Ends the PDF job: the page's call resolves with the file's name and the file is shown, or it
+// rejects and the reserved file goes.
+void endPdf(Window* w, bool ok, const std::string& reason) {
+  std::unique_ptr<PdfJob> job = std::move(w->pdf);
+  if (!job) return;
+  if (job->timer) g_source_remove(job->timer);
+  if (ok) {
+    w->downloads.finished(job->path);
+    std::string name = job->path.substr(job->path.rfind('/') + 1);
+    answer(job->reply, true, name);
+    showInFolder(job->path);
+  } else {
+    w->downloads.failed(job->path);
+    ::unlink(job->path.c_str());
+    answer(job->reply, false, "kestPrintPdf: " + reason);
+  }
+}
+
+gboolean onPdfNoPrint(gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  w->pdf->timer = 0;
+  endPdf(w, false, "no print");
+  return G_SOURCE_REMOVE;
+}
+
+// A written PDF ends with its end-of-file mark (the last 1 kB may hold it, with blanks after).
+bool pdfComplete(const std::string& path) {
+  std::ifstream f(path, std::ios::binary | std::ios::ate);
+  std::streamoff size = f ? static_cast<std::streamoff>(f.tellg()) : 0;
+  if (size < 8) return false;
+  std::streamoff from = std::max<std::streamoff>(0, size - 1024);
+  f.seekg(from);
+  std::string tail(static_cast<size_t>(size - from), '\0');
+  f.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  return tail.find("%%EOF") != std::string::npos;
+}
+
+// The print operation may report its end before the file printer has closed the file: the file is
+// checked every 100 ms, for 10 s at most.
+gboolean onPdfCheck(gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  PdfJob& job = *w->pdf;
+  if (pdfComplete(job.path)) {
+    job.timer = 0;
+    endPdf(w, true, "");
+    return G_SOURCE_REMOVE;
+  }
+  if (++job.checks < 100) return G_SOURCE_CONTINUE;
+  job.timer = 0;
+  endPdf(w, false, "the file was not written");
+  return G_SOURCE_REMOVE;
+}
+
+void onPdfFinished(WebKitPrintOperation* op, gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  g_object_unref(op);
+  if (!w->pdf || !w->pdf->printing) return;  // failed already
+  w->pdf->timer = g_timeout_add(100, onPdfCheck, w);
+}
+
+void onPdfFailed(WebKitPrintOperation*, GError* error, gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  std::string reason = error ? error->message : "";
+  w->log("PRINT-FAILED " + reason);
+  endPdf(w, false, reason);
+}
+
+// kestPrintPdf(name): the next print of the page goes without the dialog into a new PDF file in
+// Downloads, named `name` (or "name (1).pdf" when that is taken). The name is reserved at once
+// (an empty file) so that a download of the same name meanwhile takes another. The call resolves
+// once the file is written; a call before the last one ended replaces it.
+gboolean onKestPrintPdf(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                        gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  std::string name;
+  if (!fromOwnPage(*w) || !scriptText(*w, value, &name) || !plainFileName(name) || name.size() < 5 ||
+      name.compare(name.size() - 4, 4, ".pdf") != 0) {
+    webkit_script_message_reply_return_error_message(reply, "kestPrintPdf: refused");
+    return TRUE;
+  }
+  if (w->pdf && !w->pdf->printing) endPdf(w, false, "replaced");
+  if (w->pdf) {
+    webkit_script_message_reply_return_error_message(reply, "kestPrintPdf: busy");
+    return TRUE;
+  }
+  std::string dir = downloadsDir();
+  ::mkdir(dir.c_str(), 0755);
+  std::string path;
+  for (int tries = 0; tries < 100 && path.empty(); ++tries) {
+    std::string p = freeDownloadPath(dir, downloadFileName(name), [](const std::string& f) {
+      struct stat st;
+      return ::lstat(f.c_str(), &st) == 0;
+    });
+    int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      ::close(fd);
+      path = p;
+    } else if (errno != EEXIST) {
+      break;
+    }
+  }
+  if (path.empty()) {
+    w->log("FS-ERR cannot write a PDF into " + dir);
+    webkit_script_message_reply_return_error_message(reply, "kestPrintPdf: cannot write into Downloads");
+    return TRUE;
+  }
+  w->downloads.started(name, path);
+  w->pdf = std::make_unique<PdfJob>();
+  w->pdf->path = path;
+  w->pdf->reply = keepReply(value, reply);
+  w->pdf->timer = g_timeout_add(kPdfPrintWaitMs, onPdfNoPrint, w);
+  return TRUE;
+}
+
 void onPrintFailed(WebKitPrintOperation*, GError* error, gpointer data) {
   static_cast<Window*>(data)->log(std::string("PRINT-FAILED ") + (error ? error->message : ""));
 }
@@ -312,13 +519,21 @@ gboolean onPrint(WebKitWebView*, WebKitPrintOperation* op, gpointer data) {
   gtk_print_settings_set_paper_size(settings, size);
   gtk_print_settings_set_orientation(settings, orient);
   gtk_paper_size_free(size);
-  if (!w->setup.printToFile.empty()) {
-    gchar* out = g_filename_to_uri(w->setup.printToFile.c_str(), nullptr, nullptr);
-    gtk_print_settings_set_printer(settings, "Print to File");
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, out);
-    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
-    g_free(out);
+  if (w->pdf && !w->pdf->printing) {
+    // The print a kestPrintPdf call waits for: into its file, no dialog.
+    printIntoFile(settings, w->pdf->path);
+    webkit_print_operation_set_print_settings(op, settings);
+    g_object_unref(settings);
+    g_source_remove(w->pdf->timer);
+    w->pdf->timer = 0;
+    w->pdf->printing = true;
+    g_object_ref(op);
+    g_signal_connect(op, "failed", G_CALLBACK(onPdfFailed), w);
+    g_signal_connect(op, "finished", G_CALLBACK(onPdfFinished), w);
+    webkit_print_operation_print(op);
+    return TRUE;
   }
+  if (!w->setup.printToFile.empty()) printIntoFile(settings, w->setup.printToFile);
   webkit_print_operation_set_print_settings(op, settings);
   g_object_unref(settings);
   g_signal_connect(op, "failed", G_CALLBACK(onPrintFailed), w);
@@ -367,7 +582,91 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
   return TRUE;
 }
 
-gboolean onDecideDestination(WebKitDownload* download, const gchar* suggested, gpointer) {
+// --- showing a file (kestReveal) ------------------------------------------------------------------
+
+// Answers a waiting reveal when its download is settled, or at the end of the wait (`last`) with
+// whatever file of that name is there. True when answered.
+bool tryReveal(RevealWait& r, bool last) {
+  DownloadLog::Entry e = r.w->downloads.latest(r.name);
+  bool newer = e.serial > r.since;
+  bool settled = newer && (e.state == DownloadLog::State::Written || e.state == DownloadLog::State::Failed);
+  if (!settled && !last) return false;
+  std::string path = downloadedFile(r.w->downloads, downloadsDir(), r.name);
+  if (path.empty()) {
+    answer(r.reply, false, "kestReveal: no such file");
+  } else {
+    showInFolder(path);
+    answer(r.reply, true, "ok");
+  }
+  return true;
+}
+
+void dropReveal(Window* w, RevealWait* r) {
+  if (r->timer) g_source_remove(r->timer);
+  w->reveals.erase(std::find_if(w->reveals.begin(), w->reveals.end(),
+                                [r](const std::unique_ptr<RevealWait>& p) { return p.get() == r; }));
+}
+
+// A download changed: the reveals waiting for it are answered.
+void settleReveals(Window* w) {
+  std::vector<RevealWait*> done;
+  for (auto& r : w->reveals)
+    if (tryReveal(*r, false)) done.push_back(r.get());
+  for (RevealWait* r : done) dropReveal(w, r);
+}
+
+gboolean onRevealTimeout(gpointer data) {
+  auto* r = static_cast<RevealWait*>(data);
+  r->timer = 0;
+  tryReveal(*r, true);
+  dropReveal(r->w, r);
+  return G_SOURCE_REMOVE;
+}
+
+// kestReveal(name): shows the downloaded file the page offered under `name`. The page asks right
+// after starting the download, usually before the view has even begun it: the call waits up to
+// kRevealStartMs for a download of that name to start, then until it is written (kRevealWriteMs at
+// most); without one it shows the file of that name in Downloads, if any.
+gboolean onKestReveal(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                      gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  std::string name;
+  if (!fromOwnPage(*w) || !scriptText(*w, value, &name) || !plainFileName(name)) {
+    webkit_script_message_reply_return_error_message(reply, "kestReveal: refused");
+    return TRUE;
+  }
+  auto r = std::make_unique<RevealWait>();
+  r->w = w;
+  r->name = name;
+  r->since = w->downloads.serial();
+  r->reply = keepReply(value, reply);
+  r->timer = g_timeout_add(kRevealStartMs, onRevealTimeout, r.get());
+  w->reveals.push_back(std::move(r));
+  return TRUE;
+}
+
+std::string downloadPath(WebKitDownload* download) {
+  const gchar* uri = webkit_download_get_destination(download);
+  gchar* path = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr;
+  std::string p = path ? path : "";
+  g_free(path);
+  return p;
+}
+
+void onDownloadFinished(WebKitDownload* download, gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  w->downloads.finished(downloadPath(download));
+  settleReveals(w);
+}
+
+void onDownloadFailed(WebKitDownload* download, GError*, gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  w->downloads.failed(downloadPath(download));
+  settleReveals(w);
+}
+
+gboolean onDecideDestination(WebKitDownload* download, const gchar* suggested, gpointer data) {
+  auto* w = static_cast<Window*>(data);
   std::string dir = downloadsDir();
   ::mkdir(dir.c_str(), 0755);
   std::string path =
@@ -379,6 +678,16 @@ gboolean onDecideDestination(WebKitDownload* download, const gchar* suggested, g
   webkit_download_set_allow_overwrite(download, FALSE);
   webkit_download_set_destination(download, uri ? uri : path.c_str());
   g_free(uri);
+  w->downloads.started(suggested ? suggested : "", path);
+  g_signal_connect(download, "finished", G_CALLBACK(onDownloadFinished), w);
+  g_signal_connect(download, "failed", G_CALLBACK(onDownloadFailed), w);
+  // A reveal waiting for this download now waits for it to be written.
+  for (auto& r : w->reveals) {
+    if (r->started || w->downloads.latest(r->name).serial <= r->since) continue;
+    r->started = true;
+    if (r->timer) g_source_remove(r->timer);
+    r->timer = g_timeout_add(kRevealWriteMs, onRevealTimeout, r.get());
+  }
   return TRUE;
 }
 
@@ -461,6 +770,63 @@ std::string downloadsDir() {
   return joinPath(g_get_home_dir(), "Downloads");
 }
 
+namespace {
+
+// One ShowItems request: the file's address, and its folder's for the fallback.
+struct ShowCall {
+  std::string uri, folder;
+};
+
+void onShowItemsDone(GObject* source, GAsyncResult* res, gpointer data) {
+  std::unique_ptr<ShowCall> call(static_cast<ShowCall*>(data));
+  GError* err = nullptr;
+  GVariant* v = g_dbus_connection_call_finish(G_DBUS_CONNECTION(source), res, &err);
+  if (v) {
+    g_variant_unref(v);
+    return;
+  }
+  g_error_free(err);  // no file manager on the bus, or it did not answer in time
+  openExternally(call->folder);
+}
+
+void onSessionBus(GObject*, GAsyncResult* res, gpointer data) {
+  auto* call = static_cast<ShowCall*>(data);
+  GError* err = nullptr;
+  GDBusConnection* bus = g_bus_get_finish(res, &err);
+  if (!bus) {
+    g_error_free(err);
+    openExternally(call->folder);
+    delete call;
+    return;
+  }
+  GVariantBuilder uris;
+  g_variant_builder_init(&uris, G_VARIANT_TYPE("as"));
+  g_variant_builder_add(&uris, "s", call->uri.c_str());
+  g_dbus_connection_call(bus, "org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                         "org.freedesktop.FileManager1", "ShowItems", g_variant_new("(ass)", &uris, ""),
+                         nullptr, G_DBUS_CALL_FLAGS_NONE, kShowItemsMs, nullptr, onShowItemsDone, call);
+  g_object_unref(bus);
+}
+
+}  // namespace
+
+// The desktop's file-manager interface (org.freedesktop.FileManager1, which Files, Dolphin, Nemo,
+// Caja and Thunar answer) selects the file in its folder; without it the folder opens.
+void showInFolder(const std::string& path) {
+  gchar* uri = g_filename_to_uri(path.c_str(), nullptr, nullptr);
+  gchar* dir = g_path_get_dirname(path.c_str());
+  gchar* folder = g_filename_to_uri(dir, nullptr, nullptr);
+  auto* call = new ShowCall{uri ? uri : "", folder ? folder : ""};
+  g_free(uri);
+  g_free(dir);
+  g_free(folder);
+  if (call->uri.empty() || call->folder.empty()) {
+    delete call;
+    return;
+  }
+  g_bus_get(G_BUS_TYPE_SESSION, nullptr, onSessionBus, call);
+}
+
 void msgBox(const std::string& title, const std::string& text) {
   GtkWidget* d = gtk_message_dialog_new(nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s",
                                         text.c_str());
@@ -510,6 +876,11 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "kestSave", nullptr);
   g_signal_connect(content, "script-message-with-reply-received::kestPaper", G_CALLBACK(onKestPaper), &w);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "kestPaper", nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::kestPrintPdf", G_CALLBACK(onKestPrintPdf),
+                   &w);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "kestPrintPdf", nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::kestReveal", G_CALLBACK(onKestReveal), &w);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "kestReveal", nullptr);
 
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "enable-write-console-messages-to-stdout", FALSE,
@@ -555,6 +926,11 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   g_source_remove(term);
   g_source_remove(intr);
   if (w.closeTimer) g_source_remove(w.closeTimer);
+  endPdf(&w, false, "the window closed");
+  while (!w.reveals.empty()) {
+    answer(w.reveals.back()->reply, false, "kestReveal: the window closed");
+    dropReveal(&w, w.reveals.back().get());
+  }
   if (w.viewFailed) {
     log("WEBVIEW2-MISSING");
     msgBox(kMissingTitle, kMissingText);

@@ -1,5 +1,6 @@
 // Everything the program needs from the platform: the window with its browser view and the page
-// bindings kestSave and kestPaper, downloads, external links, the message box and the user's folders.
+// bindings (kestSave, kestPaper, kestPrintPdf, kestReveal), downloads, external links, showing a file
+// in the desktop's file manager, the message box and the user's folders.
 // One implementation per platform lives beside this header (webkitgtk.cpp on Linux).
 #pragma once
 
@@ -37,5 +38,9 @@ void msgBox(const std::string& title, const std::string& text);
 
 // The user's Downloads folder.
 std::string downloadsDir();
+
+// Shows a file in the desktop's file manager with the file selected, without waiting for it; when
+// no file manager takes the request within a few seconds, opens the file's folder instead.
+void showInFolder(const std::string& path);
 
 }  // namespace kest::platform

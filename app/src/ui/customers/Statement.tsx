@@ -10,6 +10,7 @@ import { findParty, linkedParty, rowCells, statement, type StRow } from '../../c
 import { drawsWindow } from '../../print/rows';
 import type { SectionProps } from '../sections';
 import { PrintButton } from '../print/PrintButton';
+import { PdfButton } from '../print/ShareBar';
 import { onStatementRequest, takeStatement } from './openStatement';
 import { MonthlyList } from './PartyCard';
 import { Amount } from './bits';
@@ -238,8 +239,12 @@ export function StatementScreen({
           {kind === 'customers' && <MonthlyList doc={doc} up={props.up} custId={party.id} />}
           <div class="fa-st-actions no-print">
             {/* The statement's picture comes out blank in the capture (under investigation): until it
-                does not, the statement offers printing only, never a button that fails. */}
+                does not, the statement offers printing only, never a button that fails. The desktop
+                program's window makes the PDF with its print engine instead (no capture): "PDF" there. */}
             <PrintButton target=".fa-st-card" multi />
+            {typeof (window as { kestPrintPdf?: unknown }).kestPrintPdf === 'function' && (
+              <PdfButton target=".fa-st-card" name={'كشف-حساب-' + name} />
+            )}
           </div>
           {!String(party.phone ?? '').trim() && <div class="fa-red no-print">{ST.noPhone}</div>}
         </>

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The print engine's own PDF in the real window: a customer's account statement of 500 invoices is
+# written by kestPrintPdf into the Downloads folder (a file of that name is already there: it is kept
+# and the new one is numbered), its Arabic name is text in the PDF (pdftotext), and the desktop's
+# file manager (a stand-in on a private session bus) is asked to show exactly that file.
+# Usage: window_pdf_test.sh <repository root> <build folder>   (PDF_OUT=<folder> keeps the PDF)
+set -euo pipefail
+repo=$(realpath "$1")
+build=$(realpath "$2")
+if [ -z "${DISPLAY:-}" ]; then
+  exec dbus-run-session -- xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+fi
+tmp=$(mktemp -d)
+fm=""
+trap '[ -n "$fm" ] && kill "$fm" 2>/dev/null; rm -rf "$tmp"' EXIT
+root="$tmp/root"
+mkdir -p "$root/data" "$tmp/home/Downloads" "$tmp/home/.config"
+export HOME="$tmp/home" XDG_CONFIG_HOME="$tmp/home/.config"
+fail() { echo "FAIL: $*" >&2; [ -f "$root/logs/app.log" ] && cat "$root/logs/app.log" >&2; exit 1; }
+
+# The small generated factory with most of its invoices moved onto its first customer.
+code=$(node --input-type=module -e '
+import { generate } from "'"$repo"'/tools/gen.mjs";
+import { writeFileSync } from "fs";
+const d = generate(1, "small");
+const c = d.customers[0];
+d.invoices.slice(0, 500).forEach((i) => (i.custId = c.id));
+writeFileSync(process.argv[1], JSON.stringify(d));
+console.log((c.code ?? 1) + "\t" + c.name);
+' "$root/data/state.json")
+name=${code#*$'\t'}
+code=${code%%$'\t'*}
+echo "customer $code: $name"
+echo "an earlier file" >"$HOME/Downloads/كشف حساب - $name.pdf"
+
+"$build/fake_filemanager" "$tmp/shown" >"$tmp/fm.out" &
+fm=$!
+for _ in $(seq 50); do grep -q ready "$tmp/fm.out" && break; sleep 0.1; done
+grep -q ready "$tmp/fm.out" || fail "the stand-in file manager did not start"
+
+cd "$repo"
+BUILD="$build" APP_DIST="$repo/app/dist" tools/window-run.sh "$root" "pdf $code" "$tmp/pdf.report" >/dev/null
+file=$(sed -n 's/^[0-9.]* pdf //p' "$tmp/pdf.report")
+[ -n "$file" ] || fail "no PDF: $(cat "$tmp/pdf.report")"
+[ "$file" = "كشف حساب - $name (1).pdf" ] || fail "written as \"$file\""
+pdf="$HOME/Downloads/$file"
+[ "$(cat "$HOME/Downloads/كشف حساب - $name.pdf")" = "an earlier file" ] || fail "the earlier file was overwritten"
+
+[ -n "${PDF_OUT:-}" ] && cp "$pdf" "$PDF_OUT/statement-vector.pdf"
+pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+size=$(pdfinfo "$pdf" | sed -n 's/^Page size: *//p')
+[ "${pages:-0}" -ge 5 ] || fail "$pages pages"
+case "$size" in 595*842*) ;; *) fail "page size $size" ;; esac
+# The text comes out as the letters' shaped forms (U+FB50..U+FEFF), with direction marks and stray
+# blanks: compare the compatibility form (NFKC: the plain letters) without marks and blanks.
+pdftotext "$pdf" "$tmp/text" || fail "pdftotext"
+node -e 'const fs = require("fs");
+  const plain = (s) => s.normalize("NFKC").replace(/[\s\u200e\u200f\u202a-\u202e]/g, "");
+  process.exit(plain(fs.readFileSync(process.argv[1], "utf8")).includes(plain(process.argv[2])) ? 0 : 1);' \
+  "$tmp/text" "$name" || fail "the customer's name is not text in the PDF"
+
+for _ in $(seq 50); do [ -s "$tmp/shown" ] && break; sleep 0.1; done
+shown=$(node -e 'const { fileURLToPath } = require("url");
+  for (const l of require("fs").readFileSync(process.argv[1], "utf8").split("\n")) if (l) console.log(fileURLToPath(l));' "$tmp/shown" 2>/dev/null || true)
+[ "$shown" = "$pdf" ] || fail "the file manager was asked to show \"$shown\""
+echo "real window, statement PDF: ok ($pages pages A4, $(stat -c %s "$pdf") bytes)"
