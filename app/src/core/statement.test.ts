@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc, type Rec } from './doc';
 import {
   balances,
+  balancesReady,
   netBalance,
+  prepareBalances,
   ownBalance,
   rowCells,
   statement,
@@ -272,6 +274,61 @@ describe('linked parties', () => {
   it('on the supplier statement the customer side is prefixed "عميل: "', () => {
     const rows = statementRows(fixture(), 'suppliers', 2, TODAY, true);
     expect(rows.find((r) => r.text === 'عميل: فاتورة 1')).toMatchObject({ debit: 0, credit: 1200 });
+  });
+});
+
+/** The fixture with `n` more invoices, receipts and cash rows spread over customers 1 and 3 and supplier 2. */
+function busy(n: number): Doc {
+  const doc = fixture();
+  for (let k = 0; k < n; k++) {
+    const id = 1000 + k;
+    doc.invoices.push({
+      id,
+      custId: k % 2 ? 1 : 3,
+      date: '2026-02-01',
+      lines: [line(1 + (k % 3), 10)],
+      down: k % 5,
+    });
+    doc.receipts.push({ id, invId: id, amount: k % 4, date: '2026-02-02' });
+    doc.cashbook.push({
+      id,
+      kind: k % 2 ? 'in' : 'out',
+      custId: 1,
+      suppId: 2,
+      amount: 1,
+      date: '2026-02-03',
+    });
+  }
+  return doc;
+}
+
+/** The same document in new collections: nothing kept of it is found. */
+const copy = (doc: Doc): Doc => JSON.parse(JSON.stringify(doc));
+
+describe('registry balances made in steps', () => {
+  it.each(['customers', 'suppliers'] as const)('%s: the same figures as made at once', (kind) => {
+    const doc = busy(6000);
+    let steps = 1;
+    expect(balancesReady(doc, kind)).toBe(false);
+    while (!prepareBalances(doc, kind, () => true)) steps++;
+    expect(steps).toBeGreaterThan(2);
+    expect(balancesReady(doc, kind)).toBe(true);
+    expect(balances(doc, kind)).toEqual(balances(copy(doc), kind));
+  });
+
+  it('a job left halfway for an older document gives way to the new one', () => {
+    const doc = busy(6000);
+    expect(prepareBalances(doc, 'customers', () => true)).toBe(false);
+    const next: Doc = { ...doc, mdisc: [...(doc.mdisc as Rec[]), { id: 999, custId: 1, amount: 40 }] };
+    while (!prepareBalances(next, 'customers', () => true));
+    expect(balancesReady(doc, 'customers')).toBe(false);
+    expect(balances(next, 'customers').get(1)).toBe(balances(copy(doc), 'customers').get(1)! - 40);
+  });
+
+  it('balances asked halfway are finished at once', () => {
+    const doc = busy(6000);
+    expect(prepareBalances(doc, 'customers', () => true)).toBe(false);
+    expect(balances(doc, 'customers')).toEqual(balances(copy(doc), 'customers'));
   });
 });
 

@@ -367,8 +367,8 @@ function afterInvoiceChange(
   return map;
 }
 
-function movementSums(doc: Doc, kind: PartyKind): Map<number, number> {
-  const deps = MONEY[kind].map((k) => doc[k]);
+/** The kept sums of `doc`, or the kept ones patched after a small change of invoices; else null. */
+function keptSums(doc: Doc, kind: PartyKind, deps: unknown[]): Map<number, number> | null {
   const hit = sumsSlot[kind];
   if (hit && hit.deps.every((d, i) => d === deps[i])) return hit.map;
   // MONEY.customers starts with the invoices
@@ -384,12 +384,23 @@ function movementSums(doc: Doc, kind: PartyKind): Map<number, number> {
       return map;
     }
   }
+  return null;
+}
+
+/** Records between two pauses of a stepwise sum. */
+const SUM_STRIDE = 2048;
+
+/** The sums added up from every record, pausing (yield) every SUM_STRIDE records. */
+function* sumSteps(doc: Doc, kind: PartyKind): Generator<void, Map<number, number>, void> {
   const map = new Map<number, number>();
+  let n = 0;
   // debit − credit of one row, as sumRows adds it
   const add = (k: number, debit: number, credit: number) => map.set(k, (map.get(k) ?? 0) + (debit - credit));
   if (kind === 'customers') {
     const receipts = groupBy(coll(doc, 'receipts'), 'invId');
+    yield;
     for (const inv of coll(doc, 'invoices')) {
+      if (++n % SUM_STRIDE === 0) yield;
       const k = keyOf(inv, 'custId');
       if (k === null) continue;
       add(k, invTotal(inv), 0);
@@ -399,6 +410,7 @@ function movementSums(doc: Doc, kind: PartyKind): Map<number, number> {
       if (paid) for (const rc of paid) add(k, 0, num(rc.amount));
     }
     for (const c of coll(doc, 'cashbook')) {
+      if (++n % SUM_STRIDE === 0) yield;
       const k = keyOf(c, 'custId');
       if (k !== null && c.kind === 'in') add(k, 0, num(c.amount));
     }
@@ -408,10 +420,12 @@ function movementSums(doc: Doc, kind: PartyKind): Map<number, number> {
     }
   } else {
     for (const c of coll(doc, 'cashbook')) {
+      if (++n % SUM_STRIDE === 0) yield;
       const k = keyOf(c, 'suppId');
       if (k !== null && c.kind === 'out') add(k, 0, num(c.amount));
     }
     for (const p of coll(doc, 'purchases')) {
+      if (++n % SUM_STRIDE === 0) yield;
       const k = keyOf(p, 'suppId');
       if (k === null) continue;
       add(k, num(p.amount), 0);
@@ -427,8 +441,56 @@ function movementSums(doc: Doc, kind: PartyKind): Map<number, number> {
     const k = xstKey(x, kind);
     if (k !== null) add(k, num(x.debit), num(x.credit));
   }
-  sumsSlot[kind] = { deps, map };
   return map;
+}
+
+const sumsPending: Record<
+  PartyKind,
+  { deps: unknown[]; steps: Generator<void, Map<number, number>, void> } | null
+> = { customers: null, suppliers: null };
+
+/**
+ * Brings the balances of a kind of party in `doc` forward until they are made or `due()` says to
+ * stop (asked every few thousand records): true when made, and balances() then answers at once.
+ * A later call with the same money collections goes on where the last one stopped, so a screen
+ * can make them in idle slices and draw them when done.
+ */
+export function prepareBalances(doc: Doc, kind: PartyKind, due: () => boolean): boolean {
+  const deps = MONEY[kind].map((k) => doc[k]);
+  if (keptSums(doc, kind, deps)) return true;
+  let job = sumsPending[kind];
+  if (!job || !job.deps.every((d, i) => d === deps[i]))
+    job = sumsPending[kind] = { deps, steps: sumSteps(doc, kind) };
+  for (;;) {
+    const r = job.steps.next();
+    if (r.done) {
+      sumsSlot[kind] = { deps, map: r.value };
+      sumsPending[kind] = null;
+      return true;
+    }
+    if (due()) return false;
+  }
+}
+
+/** Whether the balances of a kind of party in `doc` are made (kept, or patched from the kept ones at once). */
+export function balancesReady(doc: Doc, kind: PartyKind): boolean {
+  return (
+    keptSums(
+      doc,
+      kind,
+      MONEY[kind].map((k) => doc[k]),
+    ) !== null
+  );
+}
+
+/** How many records the balances of a kind of party read. */
+export function moneyRecords(doc: Doc, kind: PartyKind): number {
+  return MONEY[kind].reduce((n, k) => n + coll(doc, k).length, 0);
+}
+
+function movementSums(doc: Doc, kind: PartyKind): Map<number, number> {
+  prepareBalances(doc, kind, () => false);
+  return sumsSlot[kind]!.map;
 }
 
 const balanceCache = new WeakMap<object, { sums: Map<number, number>; map: Map<number, number> }>();

@@ -18,7 +18,14 @@ import {
   tierLabel,
   type PartyKind,
 } from '../../core/parties';
-import { balances, linkedParty, netBalance } from '../../core/statement';
+import {
+  balances,
+  balancesReady,
+  linkedParty,
+  moneyRecords,
+  netBalance,
+  prepareBalances,
+} from '../../core/statement';
 import { ConfirmButton } from '../common/ConfirmButton';
 import { NumBox } from '../common/NumBox';
 import type { SectionProps } from '../sections';
@@ -29,6 +36,13 @@ import { TierSelect } from './TierSelect';
 import './parties.css';
 
 const RED = 0.005;
+/**
+ * Below this many money records the balances are added up as the list is drawn; from it on the
+ * list is drawn first (balances shown as "…") and they are made in idle slices of SLICE_MS, so that
+ * a large document's first screen does not wait for them.
+ */
+const BALANCES_AT_ONCE = 5000;
+const SLICE_MS = 8;
 
 /** Enter in an entry form moves to the next empty, writable box after the one typed in. */
 export function nextOnEnter(e: KeyboardEvent) {
@@ -101,7 +115,20 @@ export function Registry({ kind, props }: { kind: PartyKind; props: SectionProps
   const [openId, setOpenId] = useState<number | null>(null);
   const [quick, setQuick] = useState<QuickEntry>({ amount: null, note: '' });
   const view = listView(doc, kind, { archived, query, shown });
-  const bal = balances(doc, kind);
+  const [, redraw] = useState(0);
+  const ready = moneyRecords(doc, kind) < BALANCES_AT_ONCE || balancesReady(doc, kind);
+  useEffect(() => {
+    if (ready) return;
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const slice = () => {
+      const t0 = performance.now();
+      if (prepareBalances(doc, kind, () => performance.now() - t0 >= SLICE_MS)) redraw((n) => n + 1);
+      else timer = setTimeout(slice, 0);
+    };
+    timer = setTimeout(slice, 0);
+    return () => clearTimeout(timer);
+  }, [doc, kind, ready]);
+  const bal = ready ? balances(doc, kind) : null;
   const owner = props.role === 'owner';
   const zilaf = kind === 'customers' && factoryTemplate(doc) === 'zilaf';
 
@@ -117,11 +144,11 @@ export function Registry({ kind, props }: { kind: PartyKind; props: SectionProps
   };
 
   const row = (p: Rec) => {
-    const b = bal.get(p.id) ?? 0;
-    const other = linkedParty(doc, kind, p);
-    const lim = kind === 'customers' && owner ? limitState(doc, p) : null;
+    const b = bal?.get(p.id) ?? 0;
+    const other = bal && linkedParty(doc, kind, p);
+    const lim = kind === 'customers' && owner && bal ? limitState(doc, p) : null;
     const open = openId === p.id;
-    const deletable = !p.arch && !hasMovements(doc, kind, p.id);
+    const deletable = bal !== null && !p.arch && !hasMovements(doc, kind, p.id);
     return (
       <div key={p.id} class={'fa-prow' + (open ? ' open' : '') + (p.arch ? ' arch' : '')} data-id={p.id}>
         <div
@@ -166,9 +193,7 @@ export function Registry({ kind, props }: { kind: PartyKind; props: SectionProps
           {kind === 'customers' && <span class="fa-ptier">{tierLabel(p.tier)}</span>}
           <span class="fa-pbal">
             <small>{PT.current}</small>
-            <b>
-              <Amount v={b} class={b > RED ? 'fa-red' : undefined} />
-            </b>
+            <b>{bal ? <Amount v={b} class={b > RED ? 'fa-red' : undefined} /> : '…'}</b>
           </span>
           {kind === 'suppliers' && (
             <span class="fa-pbal fa-popen">
