@@ -2,7 +2,8 @@
 # The print engine's own PDF in the real window: a customer's account statement of 500 invoices is
 # written by kestPrintPdf into the Downloads folder (a file of that name is already there: it is kept
 # and the new one is numbered), its Arabic name is text in the PDF (pdftotext), and the desktop's
-# file manager (a stand-in on a private session bus) is asked to show exactly that file.
+# file manager (a stand-in on a private session bus) is asked to show exactly that file. The PDF
+# holds no picture.
 # Usage: window_pdf_test.sh <repository root> <build folder>   (PDF_OUT=<folder> keeps the PDF)
 set -euo pipefail
 repo=$(realpath "$1")
@@ -51,6 +52,10 @@ pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
 size=$(pdfinfo "$pdf" | sed -n 's/^Page size: *//p')
 [ "${pages:-0}" -ge 5 ] || fail "$pages pages"
 case "$size" in 595*842*) ;; *) fail "page size $size" ;; esac
+# Text and rules only (the generated factory has no logo): the screen's backdrop and shadows, which
+# the print engine draws as a page-size picture on every page, stay off paper.
+pictures=$(pdfimages -list "$pdf" | tail -n +3 | wc -l)
+[ "$pictures" -eq 0 ] || fail "$pictures pictures in the PDF"
 # The text comes out as the letters' shaped forms (U+FB50..U+FEFF), with direction marks and stray
 # blanks: compare the compatibility form (NFKC: the plain letters) without marks and blanks.
 pdftotext "$pdf" "$tmp/text" || fail "pdftotext"
