@@ -3,6 +3,7 @@ import { emptyDoc, type Doc, type Rec } from './doc';
 import {
   hdSheet,
   layoutOf,
+  letterhead,
   setTemplate,
   sheetLogo,
   skinTitle,
@@ -248,4 +249,20 @@ describe('invoice template setting', () => {
     expect(d.brand).toEqual({ name: 'م', template: 'dovani' });
     expect(setTemplate('')(d).brand).toEqual({ name: 'م' });
   });
+});
+
+describe('letterhead', () => {
+  it.each([
+    ['no brand: the built-in name and line', {}, { name: 'N', sub: 'S', addr: '', phone: '', tax: '' }],
+    [
+      'the factory data, trimmed',
+      { brand: { name: 'مصنع', addr: ' 5 ش النصر ', phone: ' 0100 ', tax: ' 123-456-789 ' } },
+      { name: 'مصنع', sub: '', addr: '5 ش النصر', phone: '0100', tax: '123-456-789' },
+    ],
+    [
+      'blank or unreadable extras are not set',
+      { brand: { name: ' ', sub: 'x', addr: '  ', tax: 5 } },
+      { name: 'N', sub: 'x', addr: '', phone: '', tax: '' },
+    ],
+  ])('%s', (_, more, out) => expect(letterhead(docWith(more), 'N', 'S')).toEqual(out));
 });

@@ -289,16 +289,20 @@ export function hdSheet(doc: Doc, rec: Rec): HdSheet {
   };
 }
 
-/** The factory name and the line under it, as the top bar shows them. */
+/**
+ * The letterhead: the factory name and the line under it, as the top bar shows them, and the
+ * factory's address, phone and tax registration number (trimmed, '' when not set).
+ */
 export function letterhead(
   doc: Doc,
   fallbackName: string,
   fallbackSub: string,
-): { name: string; sub: string } {
+): { name: string; sub: string; addr: string; phone: string; tax: string } {
   const brand = doc.brand && typeof doc.brand === 'object' ? obj(doc.brand) : null;
   const name = brand && typeof brand.name === 'string' && brand.name.trim() ? brand.name : fallbackName;
   const sub = brand ? (typeof brand.sub === 'string' ? brand.sub : '') : fallbackSub;
-  return { name, sub };
+  const text = (k: string) => (brand && typeof brand[k] === 'string' ? (brand[k] as string).trim() : '');
+  return { name, sub, addr: text('addr'), phone: text('phone'), tax: text('tax') };
 }
 
 /** The choices of the factory's invoice template; the third one only while it is already stored. */

@@ -7,6 +7,7 @@ import { pictureAddress } from '../core/doc';
 import { checkEdit } from '../core/guard';
 import { loadCorrections, pageTitle, permFlags, seesCorrections } from '../core/shell';
 import { up } from '../data/store';
+import { loginName, SocialRow } from './brand/Social';
 import { LoginForm } from './shell/LoginForm';
 import { LoginHead } from './shell/LoginHead';
 import { measured } from './shell/measure';
@@ -59,7 +60,8 @@ export function App() {
     return (
       <main class="app-shell fa-login" lang="ar" dir="rtl">
         <LoginHead />
-        <LoginForm loading={s.status === 'loading'} msg={s.msg} />
+        <LoginForm loading={s.status === 'loading'} msg={s.msg} title={loginName()} />
+        <SocialRow />
         <div class="fa-note">{build}</div>
       </main>
     );

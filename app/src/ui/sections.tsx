@@ -12,6 +12,7 @@ import { lazySection } from './lazy';
 import './income';
 import './dash';
 import './overdue';
+import './brand';
 
 export interface SectionProps {
   doc: Doc;

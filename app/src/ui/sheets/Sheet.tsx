@@ -44,6 +44,33 @@ export function InvoiceSheet({ doc, rec, kind }: SheetProps) {
   return <StdSheetView doc={doc} rec={rec} kind={kind} skin={invSkin(doc)} />;
 }
 
+/** The factory's address, phone and tax registration number under its name, when set. */
+function Contact({ head, cls }: { head: ReturnType<typeof letterhead>; cls: string }) {
+  if (!head.addr && !head.phone && !head.tax) return null;
+  return (
+    <div class={'fa-lh ' + cls}>
+      {(head.addr || head.phone) && (
+        <div class="fa-lh-a">
+          {head.addr}
+          {head.addr && head.phone && ' — '}
+          {head.phone && (
+            <span class="fa-lh-ph">
+              {TEXT.phoneMark}
+              <span dir="ltr">{head.phone}</span>
+            </span>
+          )}
+        </div>
+      )}
+      {head.tax && (
+        <div class="fa-lh-tax">
+          {TEXT.taxLabel}
+          <b dir="ltr">{head.tax}</b>
+        </div>
+      )}
+    </div>
+  );
+}
+
 function TopCell({ c, ltr }: { c: Cell; ltr?: boolean }) {
   return (
     <div class="fa-sh-c">
@@ -85,12 +112,14 @@ export function StdSheetView({ doc, rec, kind, skin }: SheetProps & { skin: numb
           <div class="fa-hd-c">
             <div class="fa-co">{head.name}</div>
             {head.sub && <div class="fa-sub">{head.sub}</div>}
+            <Contact head={head} cls="fa-lh-hd" />
           </div>
           <div class="fa-hd-r">{cap}</div>
         </div>
       ) : (
         <>
           {cap}
+          <Contact head={head} cls="fa-lh-cap" />
           {top}
         </>
       )}
@@ -186,8 +215,23 @@ export function YsSheetView({ doc, rec }: { doc: Doc; rec: Rec }) {
       <div class="ys-top">
         <div class="ys-co">
           <div class="ys-name">{head.name}</div>
-          <div class="ys-addr">{YS_HEADER.address}</div>
-          <div class="ys-ph">{YS_HEADER.phones}</div>
+          <div class="ys-addr">{head.addr || YS_HEADER.address}</div>
+          <div class="ys-ph">
+            {head.phone ? (
+              <>
+                {TEXT.phoneMark}
+                <span dir="ltr">{head.phone}</span>
+              </>
+            ) : (
+              YS_HEADER.phones
+            )}
+          </div>
+          {head.tax && (
+            <div class="fa-lh-tax">
+              {TEXT.taxLabel}
+              <b dir="ltr">{head.tax}</b>
+            </div>
+          )}
         </div>
         {logo && <img class="ys-logo" src={logo} alt="" />}
       </div>
@@ -259,6 +303,7 @@ export function HdSheetView({ doc, rec }: { doc: Doc; rec: Rec }) {
     <div class="hd-sheet">
       <div class="hd-head">
         {s.logo ? <img class="hd-logo" src={s.logo} alt="" /> : <div class="hd-name">{head.name}</div>}
+        <Contact head={head} cls="fa-lh-hdn" />
       </div>
       <div class="hd-row">
         <div>

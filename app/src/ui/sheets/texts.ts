@@ -8,6 +8,10 @@ export const TEXT = {
   currency: ' ج.م',
   signatures: ['المدير', 'المحاسب', 'توقيع المستلم'],
 
+  // the factory's contact lines on the letterhead
+  phoneMark: 'ت: ',
+  taxLabel: 'رقم التسجيل الضريبي: ',
+
   // second template
   ysWritten: 'تحريرا في',
   ysTitle: 'بيان مبيعات',

@@ -3,7 +3,8 @@ import { useState } from 'preact/hooks';
 import { login } from '../../data/store';
 import { TEXT } from './texts';
 
-export function LoginForm({ loading, msg }: { loading: boolean; msg: string }) {
+/** `title`: the factory's name as the last shown document had it, over the boxes when known. */
+export function LoginForm({ loading, msg, title = '' }: { loading: boolean; msg: string; title?: string }) {
   const [name, setName] = useState('');
   const [pw, setPw] = useState('');
   const ready = name.trim() !== '' && pw !== '' && !loading;
@@ -18,6 +19,7 @@ export function LoginForm({ loading, msg }: { loading: boolean; msg: string }) {
         go();
       }}
     >
+      {title && <div class="fa-lgname">{title}</div>}
       <label class="fa-lgf">
         <span>{TEXT.loginUser}</span>
         <input
