@@ -19,10 +19,13 @@
 # 97.0 kB gzip, just over.
 # Raised by 5 kB for the sharing bar and the PDF button on the documents (2.2 kB, 0.7 kB
 # gzip; the capture, the PDF writer and html-to-image load on the first press).
+# Raised by 10 kB (5 kB gzip) for the factory's identity in every start: the login screen's logo,
+# background and social icons, the message bar, the decoration and the login copies (9.8 kB, 4.1 kB
+# gzip; the owner's settings cards and the picture preparation load as chunks of their own).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=305000      # bytes
-BUDGET_GZIP=102000  # bytes, gzip -9
+BUDGET=315000      # bytes
+BUDGET_GZIP=107000  # bytes, gzip -9
 
 shopt -s nullglob
 scripts=("$dist"/assets/index-*.js)
