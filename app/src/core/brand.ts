@@ -314,7 +314,20 @@ export function patchKey(key: string, patch: Record<string, unknown>): Edit {
 
 // ---- Factory icon ----
 
-/** The palettes the factory icon offers (8 to 16), and the `fico` that selects each. */
+/** The colour palettes the factory icon offers: name and primary colour, palettes 8 to 16. */
+export const ICON_PALETTES: { p: number; n: string; c: string }[] = [
+  { p: 8, n: 'كحلي وذهبي', c: '#1F2A44' },
+  { p: 9, n: 'أخضر وذهبي', c: '#183630' },
+  { p: 10, n: 'أزرق ملكي', c: '#0E2F76' },
+  { p: 11, n: 'كحلي وأبيض', c: '#14234B' },
+  { p: 12, n: 'شوكولاتة وكريمي', c: '#4A2A1C' },
+  { p: 13, n: 'أسود وأحمر كرزي', c: '#141414' },
+  { p: 14, n: 'عنابي وخوخي', c: '#5A1F3A' },
+  { p: 15, n: 'زيتوني وكريمي', c: '#556B2F' },
+  { p: 16, n: 'ليلي ذهبي', c: '#C69B3C' },
+];
+
+/** The `fico` that selects a palette (the inverse of paletteOf). */
 export function ficoOf(palette: number): number {
   return palette + 1;
 }

@@ -103,7 +103,4 @@ export const TEXT = {
   ],
   preview: 'معاينة',
   sample: 'نص تجريبي — اكتب النص اللي عايزه',
-
-  // factory icon
-  ficoTitle: 'أيقونة المصنع',
 } as const;

@@ -1,12 +1,14 @@
 // The factory's identity in the main screen: the message bar and the page's surroundings (the login
-// screen's copies, the decoration), and the owner's settings cards
+// screen's copies, the decoration), the factory icon and logo in the top bar, and the owner's settings cards
 // (a chunk of their own, loaded when a card first opens).
 import { useEffect } from 'preact/hooks';
+import { pictureAddress } from '../../core/doc';
 import { lazySection } from '../lazy';
 import type { SectionProps } from '../sections';
 import { SETTINGS_PANELS } from '../settings/panels';
 import { SLOTS } from '../shell/slots';
 import { applyLoginBg, applyOrnament, refreshCopies } from './copies';
+import { FactoryIcon } from './FactoryIcon';
 import { PageTicker } from './Ticker';
 import './brand.css';
 // the cards' own rules are small; kept with the page's style sheet so the chunk is script only
@@ -24,6 +26,12 @@ function Surroundings({ doc }: SectionProps) {
 }
 
 SLOTS.ticker = Surroundings;
+SLOTS.factoryIcon = FactoryIcon;
+// the factory's own logo in the top bar and the logout dialog
+SLOTS.logo = ({ doc }) => {
+  const b = doc.brand && typeof doc.brand === 'object' ? (doc.brand as Record<string, unknown>) : {};
+  return pictureAddress(b.logo) || null;
+};
 
 const card = <K extends string>(name: K) =>
   lazySection<SectionProps>(() => import('./cards').then((m) => m[name as keyof typeof m] as never));

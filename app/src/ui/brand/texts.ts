@@ -2,4 +2,5 @@
 export const TEXT = {
   socTitles: { wa: 'واتساب', fb: 'فيسبوك', ig: 'انستجرام', th: 'ثريدز', x: 'اكس' },
   loginFooter: 'Varno Kest',
+  ficoTitle: 'أيقونة المصنع',
 } as const;
