@@ -40,10 +40,14 @@ describe('a social link box', () => {
       for (const t of ['f', 'fa', 'fac', 'facebook.com/', 'facebook.com/nour']) type(box, t);
     });
     expect(edits).toHaveLength(0);
-    await act(() => vi.advanceTimersByTime(TYPE_PAUSE_MS));
+    await act(() => {
+      vi.advanceTimersByTime(TYPE_PAUSE_MS);
+    });
     expect(edits).toHaveLength(1);
     expect(doc().soc).toEqual({ fb: 'https://facebook.com/nour' });
-    await act(() => box.dispatchEvent(new FocusEvent('blur')));
+    await act(() => {
+      box.dispatchEvent(new FocusEvent('blur'));
+    });
     expect(edits).toHaveLength(1);
     expect(box.value).toBe('https://facebook.com/nour');
   });
@@ -61,7 +65,9 @@ describe('a social link box', () => {
       type(wa, '');
       wa.dispatchEvent(new FocusEvent('blur'));
     });
-    await act(() => vi.advanceTimersByTime(TYPE_PAUSE_MS * 2));
+    await act(() => {
+      vi.advanceTimersByTime(TYPE_PAUSE_MS * 2);
+    });
     expect(edits).toHaveLength(1);
     expect(doc().soc).toEqual({ wa: '' });
   });
@@ -76,7 +82,9 @@ describe('the message bar tab', () => {
     });
     expect(edits).toHaveLength(0);
     expect(host.querySelector<HTMLElement>('.tk-pv')!.style.getPropertyValue('--tk-fs')).toBe('24px');
-    await act(() => fs.dispatchEvent(new Event('change', { bubbles: true })));
+    await act(() => {
+      fs.dispatchEvent(new Event('change', { bubbles: true }));
+    });
     expect(edits).toHaveLength(1);
     expect(doc().tick).toEqual({ on: true, txt: 'مرحبا', fs: 24 });
   });
