@@ -69,7 +69,7 @@ test('opens through the entry splash onto the working screen with nine tabs', as
   await expect(tools.locator('#fa-updbtn')).toHaveText('تحديث');
   await expect(tools.locator('#fa-outbtn')).toHaveText('خروج');
   const order = await tools.evaluate((el) =>
-    Array.from(el.querySelectorAll('#fa-updbtn, .fa-prset, .fa-lslot, #fa-outbtn')).map(
+    Array.from(el.querySelectorAll('#fa-updbtn, .fa-prset, .fa-fico, .fa-lslot, #fa-outbtn')).map(
       (e) => e.id || e.className,
     ),
   );
@@ -77,6 +77,7 @@ test('opens through the entry splash onto the working screen with nine tabs', as
     'fa-updbtn',
     'fa-in fa-prset no-print',
     'fa-in fa-prset no-print',
+    'fa-fico no-print',
     'fa-lslot',
     'fa-outbtn',
   ]);

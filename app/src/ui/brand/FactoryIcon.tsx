@@ -14,7 +14,7 @@ export function FactoryIcon({ doc, up, role }: SectionProps) {
         <path d="M3 21V10l5 3V10l5 3V6l8 4v11z" fill={chosen.c} stroke="#f3e9d8" stroke-width="1.2" />
       </svg>
       <select
-        class="fa-prset fa-ficosel"
+        class="fa-in fa-ficosel"
         aria-label={TEXT.ficoTitle}
         value={String(p)}
         onChange={(e) => up(setKey('fico', ficoOf(Number(e.currentTarget.value))))}
