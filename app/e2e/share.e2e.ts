@@ -3,7 +3,7 @@
 // them and their pictures for looking at).
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { open } from './fixtures';
@@ -68,7 +68,16 @@ function factory(rows: number) {
 }
 
 async function start(page: Page, rows: number, paper = '{"paper":"A5","orient":"portrait"}') {
-  await page.addInitScript((p) => localStorage.setItem('fa-print', p), paper);
+  await page.addInitScript((p) => {
+    localStorage.setItem('fa-print', p);
+    // counts the files the page hands to the browser, so a test waits for every download
+    const made = URL.createObjectURL;
+    URL.createObjectURL = function (obj) {
+      const w = window as unknown as { __files?: number };
+      if (obj instanceof File) w.__files = (w.__files ?? 0) + 1;
+      return made.call(URL, obj);
+    };
+  }, paper);
   await open(page, factory(rows), 'العملاء');
 }
 
@@ -129,21 +138,84 @@ test('"إرسال صورة" gives an A5-shaped PNG named by kind and number, and
   );
 });
 
-// Known fault: the statement card comes out blank in the capture ("the picture came out blank"), so
-// the statement offers printing only for now; this test is the one to turn on once it draws.
-test.fixme('a statement of 200 rows sent as PDF fills several A4 pages, the customer named in the file', async ({
-  page,
-}) => {
-  await start(page, 200, '{"paper":"A4","orient":"portrait"}');
+/** Presses a button and keeps every file it downloads, once its message says they are there. */
+async function downloads(page: Page, scope: string, label: string, done: string) {
+  const files: { name: string; file: string }[] = [];
+  const saving: Promise<void>[] = [];
+  const take = (d: import('@playwright/test').Download) =>
+    saving.push(
+      (async () => {
+        const file = join(OUT, d.suggestedFilename());
+        await d.saveAs(file);
+        files.push({ name: d.suggestedFilename(), file });
+      })(),
+    );
+  page.on('download', take);
+  const before = await page.evaluate(() => (window as unknown as { __files?: number }).__files ?? 0);
+  await page.locator(scope).getByRole('button', { name: label, exact: true }).click();
+  await expect(page.locator(scope)).toContainText(done, { timeout: 150_000 });
+  const handed = await page.evaluate(() => (window as unknown as { __files?: number }).__files ?? 0);
+  await expect.poll(() => saving.length).toBe(handed - before);
+  await Promise.all(saving);
+  page.off('download', take);
+  return files.sort((a, b) => a.name.localeCompare(b.name, 'en', { numeric: true }));
+}
+
+async function openStatement(page: Page): Promise<void> {
   await page.locator('.fa-ptabrow').getByText('كشف حساب العميل', { exact: true }).click();
   await page.getByPlaceholder('كود العميل').fill('7');
   await expect(page.locator('.fa-st-card .fa-sx-title')).toContainText('مؤسسة النور');
   await page.waitForFunction(() => document.fonts.status === 'loaded');
-  test.setTimeout(180_000);
-  const { name, file } = await download(page, '.fa-st-actions', 'إرسال PDF');
-  expect(name).toBe('Statement-مؤسسة-النور.pdf');
-  const pages = pdfPages(file);
-  // 200 rows of about 30 px do not fit on one A5-shaped picture page of about 800 CSS px
-  expect(pages.length).toBeGreaterThan(3);
-  for (const p of pages) expect(p).toEqual([595, 842]);
+}
+
+test.describe('a statement of 200 rows', () => {
+  test.setTimeout(240_000);
+
+  // 201 invoices (one row each) and the opening row: the screen draws the newest 300, the paper all.
+  // An A4 statement copy is 190 mm wide less its padding, about 680 CSS px: a picture about
+  // 1,400 px wide, pages about 1,980 px high, some 30 rows of 28 CSS px to a page, so 7 to 8 pages.
+  test('as pictures: A5-shaped PNG pages named after the customer, each starting with the heading', async ({
+    page,
+  }) => {
+    await start(page, 200, '{"paper":"A4","orient":"portrait"}');
+    await openStatement(page);
+    const files = await downloads(
+      page,
+      '.fa-st-actions',
+      'إرسال صورة',
+      'تم تنزيل الملف على الجهاز، أرسله من واتساب كمرفق.',
+    );
+    expect(files.length).toBeGreaterThanOrEqual(5);
+    expect(files.map((f) => f.name)).toEqual(files.map((_, i) => `Statement-مؤسسة-النور-${i + 1}.png`));
+    const sizes = files.map((f) => pngSize(f.file));
+    for (const [w, h] of sizes) {
+      expect(w).toBeGreaterThan(1200);
+      expect(h).toBe(Math.round((w * 595) / 420));
+    }
+    // the screen is as it was: the card shows its window, the paper copy is gone
+    await expect(page.locator('#fa-stmtroot')).toBeEmpty();
+    await expect(page.locator('.fa-st-card')).toBeVisible();
+    await expect(page.locator('body')).not.toHaveClass(/fa-stmt-on|fa-stmt-cap/);
+  });
+
+  test('as PDF: A4 pages, as many as the pictures, read back page by page', async ({ page }) => {
+    await start(page, 200, '{"paper":"A4","orient":"portrait"}');
+    await openStatement(page);
+    const pics = await downloads(
+      page,
+      '.fa-st-actions',
+      'إرسال صورة',
+      'تم تنزيل الملف على الجهاز، أرسله من واتساب كمرفق.',
+    );
+    const [pdf] = await downloads(page, '.fa-st-actions .fa-pdfbtn', 'PDF', 'تم تنزيل الملف على الجهاز.');
+    // the program names a PDF made while a statement is on screen after the statement's caption
+    expect(pdf.name).toBe('كشف حساب - مؤسسة النور.pdf');
+    const pages = pdfPages(pdf.file);
+    expect(pages).toHaveLength(pics.length);
+    for (const p of pages) expect(p).toEqual([595, 842]);
+    const pngs = readdirSync(OUT).filter(
+      (f) => f.startsWith('كشف حساب - مؤسسة النور-') && f.endsWith('.png'),
+    );
+    expect(pngs).toHaveLength(pics.length);
+  });
 });

@@ -5,6 +5,7 @@ import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import {
   pageHeight,
+  planBands,
   planPages,
   pdfPageSize,
   pngNames,
@@ -122,6 +123,55 @@ describe('planPages', () => {
   it('does not repeat a heading that would fill most of the page', () => {
     const pages = planPages(S, 3000, { headBottom: 400, rowBottoms: [450, 500] });
     expect(pages[1][0][0]).toBe(P);
+  });
+});
+
+describe('planBands', () => {
+  // pages as planPages gives them: the heading [0, 200) then the rows
+  const page = (a: number, b: number): PagePlan => [
+    [0, 200],
+    [a, b],
+  ];
+  const pages = [page(200, 1100), page(1100, 2000), page(2000, 2900), page(2900, 3100)];
+
+  it.each([
+    [
+      'rows of several pages share a band up to its height',
+      1800,
+      [
+        [0, 1, 200, 2000],
+        [2, 3, 2000, 3100],
+      ],
+    ],
+    [
+      'a band never holds less than one page',
+      100,
+      [
+        [0, 0, 200, 1100],
+        [1, 1, 1100, 2000],
+        [2, 2, 2000, 2900],
+        [3, 3, 2900, 3100],
+      ],
+    ],
+    ['a short document is one band', 10_000, [[0, 3, 200, 3100]]],
+  ])('%s', (_, max, want) =>
+    expect(planBands(pages, 200, max).map((b) => [b.first, b.last, b.from, b.to])).toEqual(want),
+  );
+
+  it('keeps a plan cut without a repeated heading as one band over the whole picture', () => {
+    const plain: PagePlan[] = [[[0, 1190]], [[1190, 2380]], [[2380, 2500]]];
+    expect(planBands(plain, 0, 1000)).toEqual([{ first: 0, last: 2, from: 0, to: 2500 }]);
+  });
+
+  it('covers every page once, in order', () => {
+    const marks = { headBottom: 88, rowBottoms: Array.from({ length: 400 }, (_, i) => 88 + 25 * (i + 1)) };
+    const plan = planPages(840, (88 + 10_000 + 12) * 2 + 100, marks);
+    const bands = planBands(plan, 200, 4000);
+    expect(bands.length).toBeGreaterThan(2);
+    expect(bands.flatMap((b) => Array.from({ length: b.last - b.first + 1 }, (_, i) => b.first + i))).toEqual(
+      plan.map((_, i) => i),
+    );
+    for (const b of bands) expect(b.to - b.from).toBeLessThanOrEqual(4000);
   });
 });
 

@@ -110,6 +110,43 @@ export function planPages(
   return pages;
 }
 
+/**
+ * One band of a long document: the pages `first` .. `last` (inclusive) drawn from one picture that
+ * holds the heading and the picture rows [from, to) only. A band is at most `maxHeight` picture
+ * pixels of rows high (a page's worth at least), so no picture of the document grows with its length.
+ */
+export interface Band {
+  first: number;
+  last: number;
+  from: number;
+  to: number;
+}
+
+/**
+ * Groups the pages of a plan into bands of consecutive pages whose rows (the slices below the
+ * repeated heading `head`) span at most `maxHeight` picture pixels; a page taller than that is a
+ * band alone. A plan without a repeated heading is one band.
+ */
+export function planBands(pages: PagePlan[], head: number, maxHeight: number): Band[] {
+  const end = Math.max(0, ...pages.flat().map(([, b]) => b));
+  const whole: Band[] = [{ first: 0, last: pages.length - 1, from: 0, to: end }];
+  if (head <= 0 || pages.length === 0) return whole;
+  const out: Band[] = [];
+  for (let i = 0; i < pages.length; i++) {
+    const body = pages[i].filter(([a]) => a >= head);
+    // a page that does not start with the repeated heading: the plan was cut plainly
+    if (!body.length || pages[i][0][0] !== 0 || pages[i][0][1] !== head) return whole;
+    const from = Math.min(...body.map(([a]) => a));
+    const to = Math.max(...body.map(([, b]) => b));
+    const last = out[out.length - 1];
+    if (last && Math.max(last.to, to) - last.from <= maxHeight) {
+      last.last = i;
+      last.to = Math.max(last.to, to);
+    } else out.push({ first: i, last: i, from, to });
+  }
+  return out;
+}
+
 // ---- PDF --------------------------------------------------------------------------------------
 
 /** PDF page size in points for the device's print settings. */

@@ -1,6 +1,7 @@
 // @vitest-environment jsdom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { installSendCapture, prepareCapture, printOnlyRules } from './capture';
+import { drawsWindow } from './rows';
 
 const PRINT_CSS =
   '@media print { .x { color: red } body.fa-p1 > #app { display: none } } @media screen { .y { color: blue } } .z { margin: 0 }';
@@ -55,22 +56,31 @@ describe('send capture', () => {
     expect([...document.body.classList]).toEqual(['fa-f12']);
   });
 
-  it('on a statement, lends the card the statement root id and puts back its own', () => {
+  it('on a statement, lays out its paper copy with every row out of view and leaves the card alone', () => {
     document.body.innerHTML =
-      '<div id="app"><div class="fa-card" id="stm" style="color: red"><div class="fa-stcap fa-stx"><div class="fa-sx-title">كشف حساب 3 - سعيد</div></div><button>PDF</button></div></div>';
+      '<div id="app"><div class="fa-card" id="stm" style="color: red"><div class="fa-stcap fa-stx"><div class="fa-sx-title">كشف حساب 3 - سعيد</div><table class="fa-sxt"><tbody><tr><td>آخر صف</td></tr></tbody></table></div><button>PDF</button></div></div>';
+    // the screen draws the newest row only; the paper gets all three
+    drawsWindow(document.querySelector('tbody')!, (into) => {
+      into.innerHTML = '<tr><td>1</td></tr><tr><td>2</td></tr><tr><td>آخر صف</td></tr>';
+    });
     localStorage.setItem('fa-print', '{"paper":"A5"}');
+    document.title = 'البرنامج';
     const before = document.body.innerHTML;
     const undo = prepareCapture(document.querySelector('button')!)!;
-    const card = document.querySelector('.fa-card')!;
-    expect(card.id).toBe('fa-stmtroot');
-    expect([...card.classList]).toEqual(['fa-card', 'fa-stmt-on', 'fa-stmt-a5']);
-    expect([...document.body.classList]).toEqual(['fa-f12', 'fa-stmt-on', 'fa-stmt-a5']);
+    const copy = document.querySelector('#fa-stmtroot > .fa-card')!;
+    expect(copy.querySelectorAll('tbody tr')).toHaveLength(3);
+    expect(copy.querySelector('.fa-scroll')).not.toBeNull();
+    expect(document.getElementById('stm')!.getAttribute('style')).toBe('color: red');
+    expect([...document.body.classList]).toEqual(['fa-f12', 'fa-stmt-on', 'fa-stmt-a5', 'fa-stmt-cap']);
+    expect(document.title).toBe('كشف حساب - سعيد');
     undo();
-    expect(document.body.innerHTML).toBe(before);
+    // the statement root stays in the page, empty, as after a print
+    expect(document.body.innerHTML).toBe(before + '<div id="fa-stmtroot" class=""></div>');
     expect([...document.body.classList]).toEqual(['fa-f12']);
+    expect(document.title).toBe('البرنامج');
   });
 
-  it('finishes once the send buttons have been busy and are free again, or after 30 s', () => {
+  it('finishes once the send buttons have been busy and are free again, or after 30 s without turning busy', () => {
     vi.useFakeTimers();
     const btn = sheetCard();
     installSendCapture(window);
@@ -89,6 +99,15 @@ describe('send capture', () => {
     btn.click();
     expect(document.getElementById('fa-emu74')).not.toBeNull();
     vi.advanceTimersByTime(30_150);
+    expect(document.getElementById('fa-emu74')).toBeNull();
+
+    // a long capture still running after 30 s keeps its document until its buttons are free
+    btn.click();
+    btn.disabled = true;
+    vi.advanceTimersByTime(90_000);
+    expect(document.getElementById('fa-emu74')).not.toBeNull();
+    btn.disabled = false;
+    vi.advanceTimersByTime(150);
     expect(document.getElementById('fa-emu74')).toBeNull();
   });
 

@@ -3,13 +3,23 @@
 // prints (print-only style rules copied to the screen), and put back once the capture is done.
 import { captureZoom, mmToPx } from '../core/print';
 import { loadPaper } from './settings';
-import { statementCapture } from './statement';
+import { prepareStatement, statementCapture, STMT_ROOT_ID, undoStatement } from './statement';
 
 export const SEND_LABELS = ['إرسال صورة', 'إرسال PDF', 'PDF'];
 const EMU_ID = 'fa-emu74';
 const POLL_MS = 150;
+/** A press whose buttons never turn busy is given up after this long. */
 const MAX_MS = 30_000;
+/**
+ * A capture still running (its buttons busy) is not undone under it: a long statement takes more
+ * than 30 s on a slow machine. Only a capture busy this long is taken as hung.
+ */
+const MAX_BUSY_MS = 10 * 60_000;
 const CAPTURE_TARGETS = '.fa-sheet, .fa-replist, .fa-stcap, .fa-sx, .fa-sk';
+/** Body class while a statement's paper copy is laid out for a picture. */
+export const STMT_CAPTURE = 'fa-stmt-cap';
+/** One sheet is fitted onto one page; the other documents run over several pages at full size. */
+const ONE_SHEET = '.fa-sheet, .fa-sk';
 
 export function isSendButton(el: Element | null): el is HTMLButtonElement {
   return !!el && el.tagName === 'BUTTON' && SEND_LABELS.includes((el.textContent || '').trim());
@@ -101,8 +111,10 @@ export function prepareCapture(btn: Element, doc: Document = document): (() => v
     }
   };
   let spacer: HTMLElement | null = null;
+  let statement = false;
   const undo = () => {
     doc.getElementById(EMU_ID)?.remove();
+    if (statement) undoStatement(doc);
     spacer?.remove();
     putBack(saved);
     for (const [el, c] of classes) el.classList.remove(c);
@@ -113,24 +125,15 @@ export function prepareCapture(btn: Element, doc: Document = document): (() => v
   try {
     const paper = loadPaper();
     const px = (mm: number) => mmToPx(mm) + 'px';
-    let target: HTMLElement | null = statementCapture(doc);
-    if (target) {
-      const card = (target.closest('.fa-card') as HTMLElement | null) || target;
-      save(saved, card);
-      card.id = 'fa-stmtroot';
-      for (const el of [doc.body, card]) {
-        addClass(el, 'fa-stmt-on');
-        if (paper === 'A5') addClass(el, 'fa-stmt-a5');
-      }
-      save(saved, target);
-      if (paper !== 'A5') {
-        const s = target.style;
-        s.setProperty('width', '210mm', 'important');
-        s.setProperty('flex-basis', '210mm', 'important');
-        s.setProperty('padding', '10mm 16mm 0', 'important');
-        s.setProperty('transform', 'translateX(4mm)', 'important');
-        bare(target);
-      }
+    let target: HTMLElement | null = null;
+    if (statementCapture(doc)) {
+      // The statement is pictured from its paper copy: every row (the screen draws a window of
+      // them), laid out as it prints, out of view. Its own root stays hidden on screen otherwise.
+      statement = prepareStatement(doc);
+      const root = doc.getElementById(STMT_ROOT_ID);
+      if (!statement || !root) throw new Error('no statement root');
+      addClass(doc.body, STMT_CAPTURE);
+      target = root.querySelector<HTMLElement>(':scope > .fa-card') ?? root;
       flatten(target, saved);
     } else {
       const scope = btn.closest('.fa-card') || doc;
@@ -153,7 +156,12 @@ export function prepareCapture(btn: Element, doc: Document = document): (() => v
       t.style.setProperty('padding', '4mm 5mm 0', 'important');
       bare(t);
       flatten(t, saved);
-      t.style.setProperty('zoom', String(captureZoom(paper, t.getBoundingClientRect().height)), 'important');
+      if (t.matches(ONE_SHEET))
+        t.style.setProperty(
+          'zoom',
+          String(captureZoom(paper, t.getBoundingClientRect().height)),
+          'important',
+        );
       addClass(doc.body, 'fa-p1');
       if (paper === 'A5') addClass(doc.body, 'fa-narrow');
     }
@@ -208,7 +216,8 @@ export function installSendCapture(win: Window = window): void {
         // the pressed button may read "..." while busy and so be found by its label no more
         const anyDisabled = btn.disabled || bs.some((b) => b.disabled);
         if (anyDisabled) seenDisabled = true;
-        if ((seenDisabled && !anyDisabled) || Date.now() - started > MAX_MS) {
+        const waited = Date.now() - started;
+        if ((seenDisabled && !anyDisabled) || waited > (seenDisabled ? MAX_BUSY_MS : MAX_MS)) {
           clearInterval(timer);
           busy = false;
           try {

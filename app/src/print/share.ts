@@ -1,8 +1,9 @@
 // Pictures and PDF files of a document on screen. The element is laid out at its full width, its
-// table measured, and drawn once as an SVG picture (html-to-image, loaded on the first use so the
-// main script does not carry it); each A5-shaped page is then drawn from that picture straight into
-// a canvas of its own, so a long statement never needs one canvas taller than the browser allows.
-import { planPages, type TableMarks } from '../core/share';
+// table measured, and drawn as SVG pictures (html-to-image, loaded on the first use so the main
+// script does not carry it): one for a short document, one per band of a few pages for a long one.
+// Each A5-shaped page is drawn from its band's picture straight into a canvas of its own, so a long
+// statement never needs one canvas, nor one picture, that grows with its rows.
+import { pageHeight, planBands, planPages, type TableMarks } from '../core/share';
 
 /** Pixels per CSS pixel of the page pictures. */
 export const RATIO = 2;
@@ -56,7 +57,14 @@ function shown(el: Element): boolean {
 }
 
 /** The element's height and, when its first table has a visible head and rows, the table marks. */
-function measure(el: HTMLElement): { height: number; marks: TableMarks | null } {
+interface Measured {
+  height: number;
+  marks: TableMarks | null;
+  /** the measured body rows, with their tops (CSS pixels from the element's top) */
+  rows: { el: HTMLTableRowElement; top: number }[];
+}
+
+function measure(el: HTMLElement): Measured {
   const hidden: [HTMLElement, string | null][] = [];
   el.querySelectorAll<HTMLElement>('.no-print').forEach((n) => {
     hidden.push([n, n.getAttribute('style')]);
@@ -67,15 +75,19 @@ function measure(el: HTMLElement): { height: number; marks: TableMarks | null } 
     const height = el.getBoundingClientRect().height;
     const table = el.querySelector('table');
     let marks: TableMarks | null = null;
+    let measured: Measured['rows'] = [];
     if (table && table.tHead && shown(table.tHead)) {
       const rows = [...table.tBodies].flatMap((b) => [...b.rows]).filter(shown);
-      if (rows.length)
+      if (rows.length) {
+        const boxes = rows.map((r) => r.getBoundingClientRect());
         marks = {
           headBottom: table.tHead.getBoundingClientRect().bottom - top,
-          rowBottoms: rows.map((r) => r.getBoundingClientRect().bottom - top),
+          rowBottoms: boxes.map((b) => b.bottom - top),
         };
+        measured = rows.map((r, i) => ({ el: r, top: boxes[i].top - top }));
+      }
     }
-    return { height, marks };
+    return { height, marks, rows: measured };
   } finally {
     for (const [n, s] of hidden) {
       if (s === null) n.removeAttribute('style');
@@ -84,14 +96,17 @@ function measure(el: HTMLElement): { height: number; marks: TableMarks | null } 
   }
 }
 
-function loadImage(url: string): Promise<HTMLImageElement> {
-  return new Promise((resolve, reject) => {
+async function loadImage(url: string): Promise<HTMLImageElement> {
+  const img = await new Promise<HTMLImageElement>((resolve, reject) => {
     const img = new Image();
     img.onload = () => resolve(img);
     img.onerror = () => reject(new Error('the picture could not be drawn'));
     img.decoding = 'sync';
     img.src = url;
   });
+  // a large picture may be loaded before it is drawn whole: wait until it is
+  await img.decode().catch(() => undefined);
+  return img;
 }
 
 function toBlob(canvas: HTMLCanvasElement, type: string): Promise<Blob> {
@@ -100,29 +115,64 @@ function toBlob(canvas: HTMLCanvasElement, type: string): Promise<Blob> {
   );
 }
 
-/** True when a small copy of the picture holds anything but white: a failed drawing is blank. */
-function hasInk(img: HTMLImageElement, w: number, h: number): boolean {
+/** Rows of one band picture, in picture pixels: about four A4-wide pages. */
+const BAND_MAX = 8000;
+/** How long a capture waits for a list that is still drawing its rows (`aria-busy`). */
+const DRAWING_WAIT_MS = 10_000;
+
+/** Waits until no part of the element is still drawing its rows (lists drawn a few rows a task). */
+async function drawn(el: HTMLElement): Promise<void> {
+  const busy = () => el.matches('[aria-busy="true"]') || !!el.querySelector('[aria-busy="true"]');
+  for (let waited = 0; busy(); waited += 50) {
+    if (waited > DRAWING_WAIT_MS) throw new Error('the document is still drawing its rows');
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+/** Rows off screen skip painting (`content-visibility: auto`); a picture needs them painted. */
+function paintAll(el: HTMLElement, undo: Undo[]): void {
+  const st = document.createElement('style');
+  st.textContent = '[data-fa-capture],[data-fa-capture] *{content-visibility:visible !important}';
+  document.head.appendChild(st);
+  el.setAttribute('data-fa-capture', '');
+  undo.push(() => {
+    st.remove();
+    el.removeAttribute('data-fa-capture');
+  });
+}
+
+/**
+ * True when the picture holds anything but white, looked at through a copy 300 px wide (fine enough
+ * that one line of text shows): a drawing that failed comes out blank.
+ */
+function hasInk(img: CanvasImageSource, w: number, h: number, from = 0): boolean {
   const c = document.createElement('canvas');
-  c.width = 48;
-  c.height = Math.max(1, Math.min(2000, Math.round((48 * h) / w)));
+  const k = 300 / w;
+  c.width = 300;
+  c.height = Math.max(1, Math.min(6000, Math.round(k * (h - from))));
   const ctx = c.getContext('2d')!;
   ctx.fillStyle = '#fff';
   ctx.fillRect(0, 0, c.width, c.height);
-  ctx.drawImage(img, 0, 0, c.width, c.height);
+  ctx.drawImage(img, 0, from, w, h - from, 0, 0, c.width, c.height);
   const data = ctx.getImageData(0, 0, c.width, c.height).data;
+  c.width = c.height = 0;
   for (let i = 0; i < data.length; i += 4)
-    if (data[i] < 245 || data[i + 1] < 245 || data[i + 2] < 245) return true;
+    if (data[i] < 240 || data[i + 1] < 240 || data[i + 2] < 240) return true;
   return false;
 }
 
 /**
  * The element as A5-shaped page pictures (PNG or JPEG), its table head repeated on every page.
- * Throws when the element cannot be drawn or comes out blank; the element's styles are put back in
- * every case.
+ * A long document is drawn in bands: each band's picture holds the heading and the rows of a few
+ * pages only (the other rows left out of the copy), so neither a picture nor a canvas grows with
+ * the number of rows. Throws when the element cannot be drawn or a page comes out blank; the
+ * element's styles are put back in every case.
  */
 export async function capturePages(el: HTMLElement, type: 'png' | 'jpeg'): Promise<PagePicture[]> {
   const undo: Undo[] = [];
   try {
+    await drawn(el);
+    paintAll(el, undo);
     const tables = [...el.querySelectorAll<HTMLElement>('table')];
     const scrolls = [...el.querySelectorAll<HTMLElement>('.fa-scroll')];
     const W = Math.ceil(
@@ -140,42 +190,81 @@ export async function capturePages(el: HTMLElement, type: 'png' | 'jpeg'): Promi
     for (const s of scrolls) setImportant(s, { overflow: 'visible' }, undo);
     dress(el, undo);
     await new Promise((r) => setTimeout(r, LAYOUT_WAIT_MS));
-    const { height, marks } = measure(el);
+    const { height, marks, rows } = measure(el);
     const H = Math.ceil(height);
-    const { toSvg } = await import('html-to-image');
-    const url = await toSvg(el, {
-      width: W + 2 * MARGIN,
-      height: H + 2 * MARGIN,
-      backgroundColor: '#fff',
-      cacheBust: true,
-      filter: (n) => !(n instanceof Element && n.classList.contains('no-print')),
-      style: { margin: MARGIN + 'px', width: W + 'px', height: H + 'px', backgroundColor: '#fff' },
-    });
-    const img = await loadImage(url);
     const cw = W + 2 * MARGIN;
     const ch = H + 2 * MARGIN;
-    if (!hasInk(img, cw, ch)) throw new Error('the picture came out blank');
     const S = Math.round(cw * RATIO);
     const T = Math.round(ch * RATIO);
     const plan = planPages(S, T, marks, RATIO, MARGIN);
-    const P = Math.round((S * 595) / 420);
+    const P = pageHeight(S);
+    const head = marks ? Math.round((marks.headBottom + MARGIN) * RATIO) : 0;
+    const bands = planBands(plan, head, Math.max(BAND_MAX, P));
+    const { toSvg, getFontEmbedCSS } = await import('html-to-image');
+    // the fonts are fetched once for all bands
+    const fontEmbedCSS = await getFontEmbedCSS(el, { cacheBust: true });
+    const noPrint = (n: Node) => n instanceof Element && n.classList.contains('no-print');
     const out: PagePicture[] = [];
-    for (const slices of plan) {
-      const canvas = document.createElement('canvas');
-      canvas.width = S;
-      canvas.height = P;
-      const ctx = canvas.getContext('2d')!;
-      ctx.fillStyle = '#fff';
-      ctx.fillRect(0, 0, S, P);
-      let y = 0;
-      for (const [a, b0] of slices) {
-        const b = Math.min(b0, a + P - y);
-        if (b <= a) continue;
-        ctx.drawImage(img, 0, a / RATIO, cw, (b - a) / RATIO, 0, y, S, b - a);
-        y += b - a;
+    for (const band of bands) {
+      // Rows outside the band are taken out of the layout (the table's height and the rows' are
+      // read from it) and out of the copy; the rows above it lift the band's rows up by `lifted`.
+      const px = (y: number) => (y + MARGIN) * RATIO;
+      const left = new Set<Element>();
+      if (bands.length > 1)
+        rows.forEach((r, i) => {
+          if (px(marks!.rowBottoms[i]) <= band.from || px(r.top) >= band.to) left.add(r.el);
+        });
+      const put: Undo[] = [];
+      for (const r of left) setImportant(r as HTMLElement, { display: 'none' }, put);
+      let url: string;
+      let lifted = 0;
+      let bandH = H;
+      try {
+        const kept = rows.find((r) => !left.has(r.el));
+        const top = el.getBoundingClientRect().top;
+        if (kept) lifted = kept.top - (kept.el.getBoundingClientRect().top - top);
+        if (left.size) bandH = Math.ceil(el.getBoundingClientRect().height);
+        url = await toSvg(el, {
+          width: cw,
+          height: bandH + 2 * MARGIN,
+          backgroundColor: '#fff',
+          fontEmbedCSS,
+          filter: (n) => !noPrint(n) && !left.has(n as Element),
+          style: {
+            margin: MARGIN + 'px',
+            width: W + 'px',
+            height: bandH + 'px',
+            backgroundColor: '#fff',
+            position: 'static',
+            transform: 'none',
+          },
+        });
+      } finally {
+        for (const u of put.reverse()) u();
       }
-      out.push({ blob: await toBlob(canvas, 'image/' + type), width: S, height: P });
-      canvas.width = canvas.height = 0;
+      const img = await loadImage(url);
+      if (!hasInk(img, cw, bandH + 2 * MARGIN)) throw new Error('the picture came out blank');
+      for (let i = band.first; i <= band.last; i++) {
+        const canvas = document.createElement('canvas');
+        canvas.width = S;
+        canvas.height = P;
+        const ctx = canvas.getContext('2d')!;
+        ctx.fillStyle = '#fff';
+        ctx.fillRect(0, 0, S, P);
+        let y = 0;
+        for (const [a, b0] of plan[i]) {
+          const b = Math.min(b0, a + P - y);
+          if (b <= a) continue;
+          // the heading stands where it is; the band's rows stand `lifted` CSS pixels higher
+          const sy = a / RATIO - (a >= head && head > 0 ? lifted : 0);
+          ctx.drawImage(img, 0, sy, cw, (b - a) / RATIO, 0, y, S, b - a);
+          y += b - a;
+        }
+        // a page of rows whose rows came out white was not drawn whole
+        if (head > 0 && y > head && !hasInk(canvas, S, y, head)) throw new Error('a page came out blank');
+        out.push({ blob: await toBlob(canvas, 'image/' + type), width: S, height: P });
+        canvas.width = canvas.height = 0;
+      }
     }
     return out;
   } finally {

@@ -32,7 +32,10 @@ import {
   type RetRow,
   type SoldLine,
 } from '../../core/returns';
+import { formDocHtml, formDocLabel, lineTotalText } from '../../core/formDoc';
+import { formBrand, markFormDoc, readLang } from '../../print/formDoc';
 import { keepText } from '../common/NumBox';
+import { FormPrintButton } from '../print/FormPrintButton';
 import { useConfirm } from '../common/useConfirm';
 import type { SectionProps } from '../sections';
 import { RT } from './returnTexts';
@@ -144,6 +147,27 @@ export function ReturnsTab(props: SectionProps & { kind: RetKind }) {
   const setRow = (i: number, row: RetRow) => setRows((rs) => rs.map((r, j) => (j === i ? row : r)));
   const typeOf = (name: string): ItemType | undefined => types.find((t) => t.name === name);
 
+  /** the printed form: what the form holds now, the kind from the form itself */
+  const printed = () => {
+    const lang = readLang();
+    const pk = kind === 'c' ? 'customers' : 'suppliers';
+    const party = pid === null ? undefined : coll(doc, pk).find((p) => p && p.id === pid);
+    return formDocHtml(
+      {
+        kind: kind === 'c' ? 'retC' : 'retS',
+        party: party ? str(party.name) : '',
+        date,
+        lines: rows
+          .filter((r) => r.name && (num(r.qty) || num(r.price)))
+          .map((r) => [r.name, r.qty, r.price, lineTotalText(num(r.qty), num(r.price))]),
+        note,
+        totals: [[formDocLabel('retTotal', lang), fmtNum(total) + (lang === 'en' ? ' EGP' : RT.currency)]],
+      },
+      formBrand(doc.brand),
+      lang,
+    );
+  };
+
   const save = () => {
     if (!canSave || pid === null) return;
     const refusal = checkAvailable(doc, kind, pid, items);
@@ -157,7 +181,12 @@ export function ReturnsTab(props: SectionProps & { kind: RetKind }) {
 
   return (
     <div class="fa-rets" data-kind={kind}>
-      <div class="fa-card fa-retform">
+      <div
+        class="fa-card fa-retform"
+        ref={(el) => {
+          if (el) markFormDoc(el, printed);
+        }}
+      >
         <h3>{RT.head[kind]}</h3>
         <div class="fa-ret-top">
           <PartyPick
@@ -211,9 +240,12 @@ export function ReturnsTab(props: SectionProps & { kind: RetKind }) {
           {RT.total} <b>{fmtNum(total) + RT.currency}</b>
         </div>
         <div class="fa-dim fa-ret-hint">{RT.hint[kind]}</div>
-        <button type="button" class="fa-btn fa-primary fa-ret-save" disabled={!canSave} onClick={save}>
-          {RT.save}
-        </button>
+        <div class="fa-ret-btns">
+          <button type="button" class="fa-btn fa-primary fa-ret-save" disabled={!canSave} onClick={save}>
+            {RT.save}
+          </button>
+          <FormPrintButton build={printed} />
+        </div>
         {msg && <div class={'fa-ret-msg ' + (msg.startsWith('✓') ? 'fa-green' : 'fa-red')}>{msg}</div>}
       </div>
       <Earlier {...props} kind={kind} />

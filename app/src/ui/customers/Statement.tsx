@@ -10,12 +10,15 @@ import { findParty, linkedParty, rowCells, statement, type StRow } from '../../c
 import { drawsWindow } from '../../print/rows';
 import type { SectionProps } from '../sections';
 import { PrintButton } from '../print/PrintButton';
-import { PdfButton } from '../print/ShareBar';
+import { PdfButton, ShareBar } from '../print/ShareBar';
 import { onStatementRequest, takeStatement } from './openStatement';
 import { MonthlyList } from './PartyCard';
 import { Amount } from './bits';
 import { PT, ST } from './texts';
 import './parties.css';
+
+/** The statement's paper copy, laid out for a picture by the send capture (nothing without it). */
+const paperCopy = () => document.querySelector<HTMLElement>('body.fa-stmt-cap > #fa-stmtroot > .fa-card');
 
 const cell = (n: number) => (n === 0 ? '' : fmtNum(n));
 
@@ -238,13 +241,20 @@ export function StatementScreen({
           </div>
           {kind === 'customers' && <MonthlyList doc={doc} up={props.up} custId={party.id} />}
           <div class="fa-st-actions no-print">
-            {/* The statement's picture comes out blank in the capture (under investigation): until it
-                does not, the statement offers printing only, never a button that fails. The desktop
-                program's window makes the PDF with its print engine instead (no capture): "PDF" there. */}
-            <PrintButton target=".fa-st-card" multi />
-            {typeof (window as { kestPrintPdf?: unknown }).kestPrintPdf === 'function' && (
-              <PdfButton target=".fa-st-card" name={'كشف-حساب-' + name} />
-            )}
+            {/* Pictures and the picture PDF are made from the paper copy with every row, which the
+                send capture lays out out of view at the press. In the desktop program's window
+                "PDF" is the print engine's own PDF of the statement as it prints. */}
+            <ShareBar
+              target={paperCopy}
+              name={ST.fileName(name)}
+              before={<PrintButton target=".fa-st-card" multi />}
+              after={
+                <PdfButton
+                  target={() => paperCopy() ?? document.querySelector<HTMLElement>('.fa-st-card')}
+                  name={ST.fileName(name)}
+                />
+              }
+            />
           </div>
           {!String(party.phone ?? '').trim() && <div class="fa-red no-print">{ST.noPhone}</div>}
         </>

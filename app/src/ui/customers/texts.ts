@@ -123,6 +123,8 @@ export const ST = {
   earlier: (n: number) => 'عرض الحركات الأقدم (' + n + ')',
   closing: 'هذا الكشف حتى تاريخه. في حالة الاختلاف أو طلب مراجعة يرجى التواصل معنا',
   noPhone: 'لا يوجد رقم موبايل، اختر الشخص بنفسك في واتساب.',
+  /** the name the statement's pictures and PDF are made from */
+  fileName: (party: string) => 'كشف-حساب-' + party,
 } as const;
 
 export const WHO_TEXT = {
