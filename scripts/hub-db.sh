@@ -9,6 +9,7 @@
 #
 # PostgreSQL refuses to run as root: as root, DIR is given to the system user "postgres" (made by
 # Debian's package) and the server runs as that user. PGBIN overrides where the binaries are.
+# HUB_DB_NO_FSYNC=1 (tests only) starts it without flushes to disk: a crash may lose everything.
 set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 start|stop DIR" >&2; exit 2; }
 cmd=$1
@@ -38,8 +39,11 @@ case $cmd in
         { cat "$dir/initdb.log" >&2; exit 1; }
     fi
     if ! "${as[@]}" "$PGBIN/pg_ctl" -D "$pgdata" status >/dev/null 2>&1; then
-      "${as[@]}" "$PGBIN/pg_ctl" -D "$pgdata" -l "$dir/postgres.log" -w -t 60 \
-        -o "-k $dir -c listen_addresses=''" start >/dev/null ||
+      opts="-k $dir -c listen_addresses=''"
+      if [ "${HUB_DB_NO_FSYNC:-0}" = 1 ]; then
+        opts="$opts -c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+      fi
+      "${as[@]}" "$PGBIN/pg_ctl" -D "$pgdata" -l "$dir/postgres.log" -w -t 120 -o "$opts" start >/dev/null ||
         { tail -n 20 "$dir/postgres.log" >&2; exit 1; }
     fi
     if ! "$PGBIN/psql" -h "$dir" -U varnokest -d postgres -tAc \

@@ -17,6 +17,8 @@ namespace kest::hub {
 namespace {
 
 std::counting_semaphore<2> hashing(2);
+unsigned long long opsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+size_t memLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
 
 struct HashSlot {
   HashSlot() { hashing.acquire(); }
@@ -64,11 +66,15 @@ bool cryptoInit() { return sodium_init() >= 0; }
 std::string hashPassword(std::string_view password) {
   HashSlot slot;
   char out[crypto_pwhash_STRBYTES];
-  if (crypto_pwhash_str(out, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+  if (crypto_pwhash_str(out, password.data(), password.size(), opsLimit, memLimit) != 0) {
     return "";  // out of memory: no account gets a hash that matches anything
   }
   return out;
+}
+
+void setPasswordLimits(unsigned long long ops, size_t memory) {
+  opsLimit = ops;
+  memLimit = memory;
 }
 
 bool passwordMatches(const std::string& hash, std::string_view password) {

@@ -20,6 +20,8 @@ bool cryptoInit();
 // An Argon2id hash of the password in libsodium's text form. At most two hashes are computed at a
 // time, so a burst of logins costs a bounded amount of memory (64 MiB each).
 std::string hashPassword(std::string_view password);
+// The cost of new hashes (tests use the smallest); a hash keeps its own cost when it is checked.
+void setPasswordLimits(unsigned long long ops, size_t memory);
 bool passwordMatches(const std::string& hash, std::string_view password);
 // Spends the time of one check on a fixed hash, so an unknown name answers as slowly as a wrong
 // password and names cannot be found by timing.

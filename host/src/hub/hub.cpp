@@ -180,6 +180,9 @@ void Hub::attach(httplib::Server& svr) {
   // A factory's network may be slow: a 25 MB save over a weak wireless link takes seconds, so a
   // read may wait 30 s; idle keep-alive connections are closed after 5 s.
   svr.set_keep_alive_timeout(5);
+  // The library closes a connection after 5 requests by default; a page that saves a large document
+  // on a connection the server is closing gets a failed request instead of an answer.
+  svr.set_keep_alive_max_count(1000);
   svr.set_read_timeout(30, 0);
   svr.new_task_queue = [] { return new httplib::ThreadPool(16); };
   // Before a body is read: the preflight of the browser, the body's bound and the signature of
@@ -497,6 +500,7 @@ void Hub::patchState(const httplib::Request& req, httplib::Response& res, Pg& db
   std::string fault = documentFault(data);
   if (!fault.empty()) return refuse(res, 400, "data is not a JSON object: " + fault);
 
+  auto sent = std::chrono::steady_clock::now();
   PgResult r = db.exec(
       "UPDATE app_state SET data = $3, version = version + 1, updated_at = now(), updated_by = $4 "
       "WHERE id = $1 AND version = $2 RETURNING version",
@@ -509,7 +513,9 @@ void Hub::patchState(const httplib::Request& req, httplib::Response& res, Pg& db
   }
   char size[32];
   std::snprintf(size, sizeof size, "%.1fMB", static_cast<double>(data.size()) / 1e6);
-  note.outcome = "saved v" + std::string(r.get(0, 0)) + " " + size;
+  auto dbMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+  note.outcome =
+      "saved v" + std::string(r.get(0, 0)) + " " + size + " db " + std::to_string(dbMs.count()) + "ms";
   reply(res, 200, "[{\"id\":" + std::to_string(*fid) + ",\"version\":" + std::string(r.get(0, 0)) + "}]");
 }
 

@@ -26,6 +26,8 @@ class PgEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     ASSERT_TRUE(cryptoInit());
+    // The cheapest Argon2id: the tests are about the server, not the hash's cost.
+    setPasswordLimits(crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN);
     pg = new kest::testing::PgServer();
   }
   void TearDown() override { delete pg; }
@@ -45,11 +47,16 @@ class Hub : public ::testing::Test {
       FAIL() << "PostgreSQL did not start: " << pg->why();
     }
     db = std::make_unique<Pg>(pg->conninfo());
-    ASSERT_TRUE(db->script("DROP TABLE IF EXISTS activity, presence, refresh_tokens, app_state, app_roles, "
-                           "accounts, factories CASCADE")
-                    .ok());
     std::string error;
-    ASSERT_TRUE(createSchema(*db, &error)) << error;
+    static bool schema = false;
+    if (!schema) {
+      schema = createSchema(*db, &error);
+      ASSERT_TRUE(schema) << error;
+    }
+    PgResult clean = db->script(
+        "TRUNCATE activity, presence, refresh_tokens, app_state, app_roles, accounts, factories RESTART "
+        "IDENTITY");
+    ASSERT_TRUE(clean.ok()) << clean.error();
     ASSERT_TRUE(putFactory(*db, 1, "الأول", &error)) << error;
     ASSERT_TRUE(putFactory(*db, 2, "التاني", &error)) << error;
     owner = addAccount("boss", "owner", std::nullopt);

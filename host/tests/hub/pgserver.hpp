@@ -14,7 +14,8 @@ class PgServer {
  public:
   PgServer() {
     std::string out;
-    FILE* p = ::popen(("bash " HUB_DB_SCRIPT " start " + dir_.path() + " 2>&1").c_str(), "r");
+    FILE* p =
+        ::popen(("HUB_DB_NO_FSYNC=1 bash " HUB_DB_SCRIPT " start " + dir_.path() + " 2>&1").c_str(), "r");
     char buf[512];
     while (p && std::fgets(buf, sizeof buf, p)) out += buf;
     int rc = p ? ::pclose(p) : -1;
