@@ -341,7 +341,8 @@ function Sheet(props: {
               <th>{ET.net}</th>
             </tr>
           </thead>
-          <tbody>
+          {/* busy while rows are still being drawn: a picture of the sheet waits for them all */}
+          <tbody aria-busy={drawn < props.slips.length ? 'true' : undefined}>
             {props.slips.slice(0, drawn).map((s) => (
               <SheetRow key={s.emp.id} s={s} withAbs={props.withAbs} />
             ))}
