@@ -47,7 +47,7 @@ await withApp(
       `discount job at start: first run ${job[0].toFixed(1)} ms (${made} notice lines), every run ${medianMax(job)}`,
     );
     console.log(
-      `overdue list at start: ${overdue.map((x) => x.toFixed(1) + " ms").join(", ")}; ${title} (${rows} rows drawn)`,
+      `overdue list at start: ${overdue.length} idle slices, ${overdue.reduce((a, b) => a + b, 0).toFixed(1)} ms in all, longest ${Math.max(...overdue).toFixed(1)} ms; ${title} (${rows} rows drawn)`,
     );
 
     // one edit, then the job's cost on the document it made

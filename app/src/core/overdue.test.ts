@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc, type Rec } from './doc';
-import { overdueCustomers } from './overdue';
+import { overdueCustomers, overdueSteps } from './overdue';
 
 const TODAY = '2026-06-30';
 const line = (price: number) => ({ dens: 'مرتبة', u: 'قطعة', qty: 1, price });
@@ -150,5 +150,27 @@ describe('overdue customers', () => {
       ['ج', 51],
       ['أ', 20],
     ]);
+  });
+
+  it('made in steps, the list is the one made at once', () => {
+    // 300 customers, 6000 sales and a receipt on every third: some paid lately, most not
+    const customers = Array.from({ length: 300 }, (_, k) => ({ id: k + 1, name: 'ع' + k }));
+    const invoices = Array.from({ length: 6000 }, (_, k) =>
+      sale(100 + k, '2026-0' + (1 + (k % 6)) + '-' + String(1 + (k % 28)).padStart(2, '0'), 50 + (k % 7), {
+        custId: 1 + (k % 300),
+      }),
+    );
+    const receipts = invoices
+      .filter((_, k) => k % 3 === 0)
+      .map((inv, k) => ({ id: 9000 + k, invId: inv.id, amount: 40, date: '2026-06-2' + (k % 10) }));
+    const d: Doc = { ...emptyDoc(), customers, invoices, receipts };
+    const steps = overdueSteps(d, TODAY);
+    let pauses = 0;
+    let r = steps.next();
+    for (; !r.done; r = steps.next()) pauses++;
+    expect(pauses).toBeGreaterThan(5);
+    const copy: Doc = JSON.parse(JSON.stringify(d));
+    expect(r.value.length).toBeGreaterThan(0);
+    expect(r.value).toEqual(overdueCustomers(copy, TODAY));
   });
 });

@@ -10,7 +10,7 @@
 import { daysBetween } from './dates';
 import { coll, type Doc, type Rec } from './doc';
 import { num, str } from './read';
-import { balances, groupBy, invTotal } from './statement';
+import { balances, groupBy, invTotal, prepareBalances } from './statement';
 
 /** The number of days without a payment after which a customer is listed. */
 export const OVERDUE_DAYS = 7;
@@ -68,16 +68,37 @@ function debtStart(balance: number, tail: [string, number][]): string {
   return start === 'before' ? '' : start;
 }
 
+/** Customers looked at between two pauses of overdueSteps. */
+const CUSTOMER_STRIDE = 64;
+
 /** The overdue customers on `today` (YYYY-MM-DD), most days first. */
 export function overdueCustomers(doc: Doc, today: string): OverdueRow[] {
+  const steps = overdueSteps(doc, today);
+  for (;;) {
+    const r = steps.next();
+    if (r.done) return r.value;
+  }
+}
+
+/**
+ * The same list made in steps: the generator pauses (yield) every few thousand money records and
+ * every CUSTOMER_STRIDE customers, so that a screen can make it in idle slices.
+ */
+export function* overdueSteps(doc: Doc, today: string): Generator<void, OverdueRow[], void> {
+  while (!prepareBalances(doc, 'customers', () => true)) yield;
   const owed = balances(doc, 'customers');
   const invoices = groupBy(coll(doc, 'invoices'), 'custId');
+  yield;
   const receipts = groupBy(coll(doc, 'receipts'), 'invId');
+  yield;
   const cashbook = groupBy(coll(doc, 'cashbook'), 'custId');
   const mdisc = groupBy(coll(doc, 'mdisc'), 'custId');
   const xst = customerEntries(doc);
+  yield;
   const out: OverdueRow[] = [];
+  let n = 0;
   for (const c of coll(doc, 'customers')) {
+    if (++n % CUSTOMER_STRIDE === 0) yield;
     if (!c || c.arch || typeof c.id !== 'number') continue;
     const balance = owed.get(c.id) ?? 0;
     if (balance < 1) continue;

@@ -4,7 +4,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { localDay } from '../../core/dates';
 import { fmtNum } from '../../core/money';
-import { overdueCustomers, type OverdueRow } from '../../core/overdue';
+import { overdueSteps, type OverdueRow } from '../../core/overdue';
 import { getState } from '../../data/store';
 import { openStatement } from '../customers/openStatement';
 import type { SectionProps } from '../sections';
@@ -21,6 +21,8 @@ declare global {
 
 /** Rows drawn at a time: a factory can have hundreds of overdue customers. */
 const PAGE = 100;
+/** The list is made in idle slices of this many ms (each measured as "fa-overdue"). */
+const SLICE_MS = 8;
 
 /** The factory whose document was last looked at; null until the first one after the page loads. */
 let lookedAt: number | null = null;
@@ -34,9 +36,24 @@ export function OverdueAlert({ doc }: SectionProps) {
     if (status !== 'ready' || switching || lookedAt === fid) return;
     lookedAt = fid;
     if (window.__faOverdueOff) return;
-    const list = measured('fa-overdue', () => overdueCustomers(doc, localDay(new Date())));
-    setShown(PAGE);
-    setRows(list.length ? list : null);
+    const steps = overdueSteps(doc, localDay(new Date()));
+    const slice = () => {
+      const list = measured('fa-overdue', () => {
+        const t0 = performance.now();
+        for (;;) {
+          const r = steps.next();
+          if (r.done) return r.value;
+          if (performance.now() - t0 >= SLICE_MS) return null;
+        }
+      });
+      if (!list) {
+        setTimeout(slice, 0);
+        return;
+      }
+      setShown(PAGE);
+      setRows(list.length ? list : null);
+    };
+    setTimeout(slice, 0);
   });
   useEffect(() => close.current?.focus(), [rows]);
   if (!rows) return null;
