@@ -25,7 +25,10 @@ import { TemplateSelect } from '../sheets/TemplateSelect';
 import { BUILT_IN_SPLASH } from '../shell/Splash';
 /** The built-in mark (as the top bar shows it without a logo). */
 const BUILT_IN_LOGO = './icon.svg';
-import { PictureError, prepareBackground, prepareEntry, prepareLogo, prepareOrnament } from './picture';
+import { PictureError } from './small';
+
+/** The picture preparation, loaded on the first picture chosen. */
+const pictures = () => import('./picture');
 import { TickerBar } from './Ticker';
 import { TEXT } from './cardTexts';
 
@@ -134,7 +137,7 @@ function LogoField(props: {
               const input = e.currentTarget;
               const f = input.files?.[0];
               input.value = '';
-              if (f) void run(() => prepareLogo(f), props.onChange);
+              if (f) void run(async () => (await pictures()).prepareLogo(f), props.onChange);
             }}
           />
         </label>
@@ -262,7 +265,10 @@ export function LoginBgCard({ doc, up }: SectionProps) {
                 <PictureButtons
                   onFile={(file) =>
                     void run(
-                      () => (logo ? prepareLogo(file) : prepareBackground(file)),
+                      async () => {
+                        const p = await pictures();
+                        return logo ? p.prepareLogo(file) : p.prepareBackground(file);
+                      },
                       (url) => {
                         up(setKey(key, url));
                         setMsg({ text: t.changed });
@@ -383,7 +389,7 @@ export function OrnamentCard({ doc, up }: SectionProps) {
         <PictureButtons
           onFile={(file) =>
             void run(
-              () => prepareOrnament(file),
+              async () => (await pictures()).prepareOrnament(file),
               (r) => {
                 up(setKey('ornImg', r.url));
                 setMsg({ text: r.cleared ? TEXT.ornCleared : TEXT.ornChanged });
@@ -428,7 +434,7 @@ export function EntryCard({ doc, up }: SectionProps) {
         <PictureButtons
           onFile={(file) =>
             void run(
-              () => prepareEntry(file),
+              async () => (await pictures()).prepareEntry(file),
               (url) => {
                 up(patchKey('entry', { img: url }));
                 setMsg({ text: TEXT.entryChanged });
