@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { conflictLabel, mergeDocs } from './merge';
+import { conflictLabel, mergeDocs, RENUMBERED_NOTE } from './merge';
 
 const inv = (id: number, no: number, total: number) => ({ id, no, total });
 
@@ -55,19 +55,158 @@ describe('mergeDocs', () => {
     expect(conflicts).toEqual([]);
   });
 
-  it('a record created on both sides under one id takes the local one without conflict', () => {
-    const local = { ...base, customers: [...base.customers, { id: 5, name: 'محلي' }] };
-    const hosted = { ...base, customers: [...base.customers, { id: 5, name: 'مستضاف' }] };
+  it('without a base a record that differs on the two sides keeps the local form and is reported', () => {
+    const local = { ...base, customers: [{ id: 1, name: 'أحمد علي' }] };
+    const { doc, conflicts } = mergeDocs(undefined, local, base);
+    expect(doc.customers).toEqual([{ id: 1, name: 'أحمد علي' }]);
+    expect(conflicts.map((c) => [c.coll, c.id, c.server])).toEqual([
+      ['customers', 1, { id: 1, name: 'أحمد' }],
+    ]);
+  });
+
+  // A restored machine (no stored base) must not wipe what the other machines added.
+  it.each([
+    ['null', null],
+    ['an empty object', {}],
+    ['missing', undefined],
+  ])('with the base %s nothing hosted is removed', (_n, b) => {
+    const hosted = {
+      ...base,
+      invoices: [...base.invoices, inv(7, 12, 50)],
+      attendance: [{ id: 8, empId: 1, date: '2026-12-01' }],
+      next: 9,
+    };
+    const local = { customers: [], invoices: [inv(3, 11, 200)], next: 4 };
+    const { doc } = mergeDocs(b, local, hosted);
+    expect(doc.invoices).toEqual(hosted.invoices);
+    expect(doc.customers).toEqual(base.customers);
+    expect(doc.attendance).toEqual(hosted.attendance);
+    expect(doc.next).toBe(9);
+  });
+
+  describe('records created on both sides under one id', () => {
+    // Both machines started from next 4: the host made customer 4 and invoice 5 for it, the local
+    // copy made customer 4 "محلي" with invoice 5, a receipt 6 on that invoice and a cash row 7.
+    const hosted = {
+      ...base,
+      customers: [...base.customers, { id: 4, name: 'مستضاف' }],
+      invoices: [...base.invoices, { id: 5, no: 12, custId: 4 }],
+      next: 6,
+    };
+    const local = {
+      ...base,
+      customers: [...base.customers, { id: 4, name: 'محلي' }],
+      invoices: [...base.invoices, { id: 5, no: 12, custId: 4 }, { id: 9, no: 13, custId: 1 }],
+      receipts: [{ id: 6, invId: 5, amount: 10 }],
+      cashbook: [{ id: 7, custId: 4, amount: 10 }],
+      next: 10,
+    };
     const { doc, conflicts } = mergeDocs(base, local, hosted);
-    expect(doc.customers[1]).toEqual({ id: 5, name: 'محلي' });
+
+    it('keeps the hosted records and gives the local ones fresh ids above both counters', () => {
+      // fresh ids from max(6, 10) = 10: customer 4 → 10; invoice 5 is the same text on both sides,
+      // but it points to customer 4, which moved, so the local one differs once it follows: it
+      // moves too (11). Invoice 9 exists only locally and keeps its id.
+      expect(doc.customers).toEqual([...base.customers, { id: 4, name: 'مستضاف' }, { id: 10, name: 'محلي' }]);
+      expect(doc.invoices).toEqual([
+        ...base.invoices,
+        { id: 5, no: 12, custId: 4 },
+        { id: 11, no: 12, custId: 10 },
+        { id: 9, no: 13, custId: 1 },
+      ]);
+      expect(doc.next).toBe(12);
+    });
+
+    it('moves the local records that point to them', () => {
+      expect(doc.receipts).toEqual([{ id: 6, invId: 11, amount: 10 }]);
+      expect(doc.cashbook).toEqual([{ id: 7, custId: 10, amount: 10 }]);
+    });
+
+    it('reports each moved record with its new id', () => {
+      expect(conflicts.map((c) => [c.coll, c.from, c.id, c.label])).toEqual([
+        ['customers', 4, 10, 'محلي' + RENUMBERED_NOTE],
+        ['invoices', 5, 11, 'فاتورة 12' + RENUMBERED_NOTE],
+      ]);
+    });
+  });
+
+  it('a record created on both sides with the same content is kept once', () => {
+    const c = { id: 4, name: 'هو' };
+    const local = { ...base, customers: [...base.customers, c], next: 5 };
+    const { doc, conflicts } = mergeDocs(base, local, local);
+    expect(doc.customers).toEqual(local.customers);
     expect(conflicts).toEqual([]);
+    expect(doc.next).toBe(5);
+  });
+
+  // Lists outside the eleven collections are merged record by record too.
+  it.each(['quotes', 'categories', 'employees', 'attendance', 'advplan', 'advded', 'counts', 'fixes'])(
+    '%s: records added on each side are all kept, a local delete goes',
+    (key) => {
+      const b = {
+        ...base,
+        [key]: [
+          { id: 20, v: 1 },
+          { id: 21, v: 1 },
+        ],
+        next: 22,
+      };
+      const local = {
+        ...b,
+        [key]: [
+          { id: 20, v: 2 },
+          { id: 22, v: 1 },
+        ],
+        next: 23,
+      };
+      const hosted = {
+        ...b,
+        [key]: [
+          { id: 20, v: 1 },
+          { id: 21, v: 1 },
+          { id: 30, v: 1 },
+        ],
+        next: 31,
+      };
+      const { doc } = mergeDocs(b, local, hosted);
+      expect(doc[key]).toEqual([
+        { id: 20, v: 2 },
+        { id: 30, v: 1 },
+        { id: 22, v: 1 },
+      ]);
+    },
+  );
+
+  it('a list that holds no records (names) is still taken whole', () => {
+    const b = { ...base, whos: ['علي'] };
+    const { doc } = mergeDocs(b, { ...b, whos: ['علي', 'سيد'] }, { ...b, whos: ['حسن'] });
+    expect(doc.whos).toEqual(['علي', 'سيد']);
+  });
+
+  it.each([
+    ['unchanged on the host: removed', { days: 7 }, undefined],
+    ['changed on the host: the hosted value stays', { days: 5 }, { days: 5 }],
+  ])('a settings key deleted locally and %s', (_n, h, out) => {
+    const local: Record<string, unknown> = { ...base };
+    delete local.bk;
+    const { doc } = mergeDocs(base, local, { ...base, bk: h });
+    expect(doc.bk).toEqual(out);
+  });
+
+  it('a record list deleted locally deletes the records the host did not change', () => {
+    const b = { ...base, attendance: [{ id: 20 }, { id: 21 }] };
+    const local: Record<string, unknown> = { ...b };
+    delete local.attendance;
+    const { doc } = mergeDocs(b, local, { ...b, attendance: [{ id: 20 }, { id: 21, late: 1 }, { id: 22 }] });
+    expect(doc.attendance).toEqual([{ id: 21, late: 1 }, { id: 22 }]);
   });
 
   it.each([
     [120, 118, 120],
     [118, 120, 120],
     ['x', undefined, 1],
-  ])('local next %s and hosted next %s merge to %i', (l, h, n) => {
+    [undefined, 7, 7],
+  ])('local next %s and hosted next %s merge to %i: next never goes back', (l, h, n) => {
     expect(mergeDocs({}, { next: l }, { next: h }).doc.next).toBe(n);
   });
 
