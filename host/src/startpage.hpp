@@ -18,7 +18,9 @@ inline constexpr std::string_view kDamagedSlot = "__FA_DESK_DAMAGED__";
 std::string deskInitScript(std::string_view templ, std::string_view damaged);
 
 // The Content-Security-Policy of a start page: its own origin only, pictures and fonts also from
-// data: and blob: addresses, no address outside the program; inline scripts only by the SHA-256
+// data: and blob: addresses; requests (connect-src) also to http(s) addresses, for the factory
+// server whose address the owner sets on the device (the page's local backend refuses every other
+// outside request, and nothing else may load from outside); inline scripts only by the SHA-256
 // hash of each inline script of this page (data blocks excepted); inline styles allowed.
 std::string contentPolicy(std::string_view page);
 

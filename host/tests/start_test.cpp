@@ -250,7 +250,12 @@ TEST(ContentPolicy, AllowsTheInlineScriptsOfThePageByHashAndNoOtherAddress) {
   EXPECT_EQ(csp.find("unsafe-eval"), std::string::npos);
   EXPECT_NE(csp.find("img-src 'self' data: blob:;"), std::string::npos);
   EXPECT_NE(csp.find("default-src 'self';"), std::string::npos);
-  EXPECT_EQ(csp.find("http"), std::string::npos);
+  // Requests may reach a factory server the owner set on the device (its address is known only to
+  // the page); pictures, fonts, frames and scripts stay the program's own.
+  EXPECT_NE(csp.find("connect-src 'self' data: blob: http: https:;"), std::string::npos) << csp;
+  size_t connect = csp.find("connect-src");
+  std::string others = csp.substr(0, connect) + csp.substr(csp.find(';', connect));
+  EXPECT_EQ(others.find("http"), std::string::npos) << others;
   EXPECT_EQ(csp.find('*'), std::string::npos);
 }
 

@@ -3,12 +3,14 @@
 // company name and the status bar.
 import { BACKEND_DOMAIN, FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME } from '../data/config';
 import { diffDocs, isEmptyChange, type ChangeSet } from '../core/changes';
-import { createEmulator, type OfflineConfig } from './local/emulator';
+import { HUB_KEY, hubAddress } from '../core/hubAddress';
+import { createEmulator, type MergeFn, type OfflineConfig } from './local/emulator';
 import { chooseAfterDamage, readNotice } from './local/damaged';
 import {
   autoEntryStep,
   badgeText,
   paintBadge,
+  paintReview,
   replaceName,
   SAVE_FAILED_TEXT,
   SAVING_TEXT,
@@ -30,6 +32,10 @@ interface BootWindow {
   __faDeskSavePending?: boolean;
   __faSaving?: boolean;
   __faDeskResume?: () => void;
+  __faMerge?: MergeFn;
+  __faSync?: () => Promise<boolean>;
+  /** the factory server's address when this device works with one (online-capable mode), else null */
+  __faHub?: string | null;
 }
 
 (function install() {
@@ -41,6 +47,17 @@ interface BootWindow {
     storage = null;
   }
   const realFetch = typeof w.fetch === 'function' ? w.fetch.bind(w) : null;
+  // The owner may set a factory server for this device in the settings: the online-capable mode.
+  let hub: string | null = null;
+  try {
+    hub = hubAddress(storage?.getItem(HUB_KEY));
+  } catch {
+    hub = null;
+  }
+  w.__faHub = hub;
+  const config: OfflineConfig = hub
+    ? { ...(w.__FA_OFFLINE || {}), localOnly: false, hub }
+    : w.__FA_OFFLINE || {};
   let started = Date.now();
 
   const repaint = () => {
@@ -56,6 +73,7 @@ interface BootWindow {
       }
       const s = emu.status();
       paintBadge(document, badgeText(emu.localOnly, emu.hasDoc(), s.pending));
+      if (!emu.localOnly) paintReview(document, emu.review(), { read: emu.review, seen: emu.seen });
     } catch {
       /* the page is not ready */
     }
@@ -68,7 +86,7 @@ interface BootWindow {
   const gate = notice ? new Promise<void>((r) => (release = r)) : null;
 
   const emu = createEmulator({
-    config: w.__FA_OFFLINE || {},
+    config,
     domain: BACKEND_DOMAIN,
     storage,
     realFetch,
@@ -94,6 +112,10 @@ interface BootWindow {
     },
     onSaved: () => repaint(),
     gate,
+    online: () => navigator.onLine !== false,
+    merge: w.__faMerge ?? null,
+    // The application takes the merged document (data/store.ts listens).
+    onSynced: (doc, version) => w.dispatchEvent(new CustomEvent('fa-synced', { detail: { doc, version } })),
   });
 
   if (notice) {
@@ -129,8 +151,10 @@ interface BootWindow {
   }
 
   w.fetch = emu.fetch as typeof w.fetch;
-  // The save queue hands documents over as objects; the host mirror sends what changed.
-  w.__faLocalSave = emu.saveDoc;
+  // The save queue hands documents over as objects; the host mirror sends what changed. With a
+  // factory server the saves go over the wire, as the server takes them.
+  if (!hub) w.__faLocalSave = emu.saveDoc;
+  w.__faSync = emu.sync;
   w.__faDeskDiff = (before, after) => {
     const change = diffDocs(before as Record<string, unknown>, after as Record<string, unknown>);
     return isEmptyChange(before as Record<string, unknown>, change) ? null : change;

@@ -1,7 +1,7 @@
 // The application's only link to the backend. A session joins sign-in (signin.ts), loading the
 // factory's document (loading.ts) and the save queue (saveQueue.ts), keeps the document fresh in
 // the background, and is what the screens see through data/store.ts.
-import type { Doc } from '../core/doc';
+import { loadDoc, type Doc } from '../core/doc';
 import { createLoader } from './loading';
 import { createSaveQueue, errText } from './saveQueue';
 import { createSignIn } from './signin';
@@ -179,8 +179,21 @@ export function createSession(deps: SessionDeps) {
     state.set({ switching: false });
   }
 
+  /**
+   * The page's local backend merged the device's copy with the factory server's: the merged document
+   * is the base from now on, whatever its version, and the edits still queued go over it.
+   */
+  function adopt(doc: unknown, version: number): void {
+    if (state.get().status !== 'ready' || !loader.base()) return;
+    const d = loadDoc(doc);
+    loader.confirm(d, version);
+    saves.rebuild();
+    deps.onLoaded?.(d);
+  }
+
   return {
     getState: state.get,
+    adopt,
     setState: state.set,
     subscribe: state.subscribe,
     up: saves.up,

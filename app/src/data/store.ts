@@ -17,6 +17,8 @@ interface PageGlobals {
   __faSaving?: boolean;
   /** the local backend installed before the application (boot/localonly.ts) */
   __faLocalSave?: (doc: object, expected: number) => number | null;
+  /** the factory server's address when this device works with one, else null */
+  __faHub?: string | null;
 }
 
 const loadedListeners = new Set<(doc: Doc) => void>();
@@ -123,6 +125,12 @@ export const listActivity: Session['listActivity'] = () => session().listActivit
 export const listUsers: Session['listUsers'] = () => session().listUsers();
 export const addUser: Session['addUser'] = (name, password, role, factory) =>
   session().addUser(name, password, role, factory);
+/** The factory server this device works with (set in the settings), or null: the local-only program. */
+export function serverAddress(): string | null {
+  if (typeof window === 'undefined') return null;
+  return (window as Window & PageGlobals).__faHub ?? null;
+}
+
 export const delUser: Session['delUser'] = (id) => session().delUser(id);
 export const setUserPw: Session['setUserPw'] = (id, password) => session().setUserPw(id, password);
 
@@ -144,6 +152,11 @@ if (engine) {
     window.dispatchEvent(new Event('fa-saving'));
   };
   subscribe(saving);
+  // The local backend merged the device's copy with the factory server's.
+  w.addEventListener('fa-synced', (e) => {
+    const d = (e as CustomEvent<{ doc?: unknown; version?: unknown }>).detail;
+    if (d && typeof d.version === 'number') page.adopt(d.doc, d.version);
+  });
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') page.onVisible();
   });

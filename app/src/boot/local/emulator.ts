@@ -12,6 +12,11 @@ export interface OfflineConfig {
   name?: string;
   seed?: string | null;
   localOnly?: boolean;
+  /**
+   * The factory server's address (set on the device by the owner): the online-capable mode. Backend
+   * requests go there while it answers and are answered here while it does not.
+   */
+  hub?: string | null;
 }
 
 export interface EmulatorEnv {
@@ -38,7 +43,33 @@ export interface EmulatorEnv {
   onSaved?: () => void;
   /** document requests wait for this (after a damaged start, until the user has chosen) */
   gate?: Promise<unknown> | null;
+  /** whether the machine reports being online (online-capable mode) */
+  online?: () => boolean;
+  /** a synchronisation with the factory server made this the document (online-capable mode) */
+  onSynced?: (doc: object, version: number) => void;
+  /** how long a request to the factory server may take before the server counts as unreachable */
+  hubTimeout?: number;
+  /** the record-level merge (the page global __faMerge) */
+  merge?: MergeFn | null;
 }
+
+export type MergeFn = (
+  base: unknown,
+  local: unknown,
+  hosted: unknown,
+) => { doc: object; conflicts: { coll: string; id: unknown; label: string }[] };
+
+/** One entry of the list of records edited in two places. */
+export interface ReviewEntry {
+  coll: string;
+  id: unknown;
+  label: string;
+  /** UTC date of the synchronisation, YYYY-MM-DD */
+  at: string;
+}
+
+/** A login or renewal the factory server could not be asked about. */
+export const HUB_OFFLINE = 'لا يوجد اتصال بسيرفر المصنع';
 
 export const ACCESS_TOKEN = 'local-owner-access';
 export const REFRESH_TOKEN = 'local-owner-refresh';
@@ -60,6 +91,9 @@ export function storageKeys(site: string) {
     pending: pre + 'pending',
     base: pre + 'base',
     conflicts: pre + 'conflicts',
+    /** the factory server's last answers to the role and factory lists, for working offline */
+    roles: pre + 'roles',
+    factories: pre + 'factories',
     session: 'fa-session-v1',
   };
 }
@@ -176,7 +210,8 @@ export function createEmulator(env: EmulatorEnv) {
   const site = cfg.site || 'site';
   const fid = cfg.fid ?? 1;
   const name = cfg.name || 'البرنامج';
-  const localOnly = cfg.localOnly === true;
+  const hub = !cfg.hub ? null : cfg.hub.replace(/\/+$/, '');
+  const localOnly = cfg.localOnly === true && !hub;
   const keys = storageKeys(site);
   const storage = env.storage;
 
@@ -246,7 +281,8 @@ export function createEmulator(env: EmulatorEnv) {
     /* a read-only surrounding */
   }
 
-  if (!onlineFirst) {
+  // With the factory server the login is a real one: no local session is made up.
+  if (!onlineFirst && !hub) {
     let session: { refresh?: unknown } | null = null;
     try {
       session = JSON.parse(read(storage, keys.session) || 'null');
@@ -419,6 +455,327 @@ export function createEmulator(env: EmulatorEnv) {
     return answer([]);
   }
 
+  // ---- The factory server (online-capable mode) ----
+  //
+  // While the server answers, backend requests go to it unchanged and the document it confirms is
+  // kept here as the local document and the base. While it does not, this backend answers from the
+  // device; the saves made then are merged back record by record when it answers again. A request
+  // that fails to reach it marks it unreachable for a while, so the page does not wait on it at
+  // every request; the application's own reloads (every 15 s) try it again.
+
+  const baseRaw = hub ? validJson(read(storage, keys.base)) : null;
+  let baseObj: object | null = null;
+  let baseText: string | null = baseRaw;
+  let hubDown = 0;
+  let syncing: Promise<boolean> | null = null;
+  const RETRY_HUB = 10000;
+
+  const heldBase = (): object | null => {
+    if (baseObj === null && baseText !== null) {
+      try {
+        baseObj = JSON.parse(baseText) as object;
+      } catch {
+        baseText = null;
+      }
+    }
+    return baseObj;
+  };
+
+  /** Local changes the server has not had: saves made here, or a document never merged with it. */
+  const unsynced = () =>
+    pending > 0 || (baseText === null && baseObj === null && (docText !== null || docObj !== null));
+
+  /** Keeps a document the server confirmed (or a merge made) as the local document, without a save. */
+  function keepDoc(text: string | null, obj: object | null): void {
+    docObj = obj;
+    docText = text;
+    fromDesk = false;
+    const t = text ?? JSON.stringify(obj);
+    if (!(t.length <= STORAGE_FITS && t.length < refusedLength && write(storage, keys.data, t))) {
+      remove(storage, keys.data);
+      try {
+        if (obj && env.deskPutDoc) env.deskPutDoc(obj);
+        else env.deskPut?.(t);
+      } catch {
+        /* the host is gone */
+      }
+    }
+  }
+
+  function keepBase(obj: object, text: string | null): void {
+    baseObj = obj;
+    baseText = text ?? JSON.stringify(obj);
+    if (baseText.length > STORAGE_FITS || !write(storage, keys.base, baseText)) remove(storage, keys.base);
+  }
+
+  function setVersion(v: number, p: number): void {
+    version = v;
+    pending = p;
+    write(storage, keys.ver, String(version));
+    write(storage, keys.pending, String(pending));
+  }
+
+  function readReview(): ReviewEntry[] {
+    try {
+      const v = JSON.parse(read(storage, keys.conflicts) || '[]');
+      return Array.isArray(v) ? v : [];
+    } catch {
+      return [];
+    }
+  }
+
+  /** Adds entries to the review list; the first entry of a record (collection and id) stays. */
+  function addReview(list: { coll: string; id: unknown; label: string }[]): void {
+    const at = new Date(env.now()).toISOString().slice(0, 10);
+    const all = [...readReview(), ...list.map((c) => ({ coll: c.coll, id: c.id, label: c.label, at }))];
+    const seen = new Set<string>();
+    const kept = all.filter((e) => {
+      const k = e.coll + '\u0000' + String(e.id);
+      if (seen.has(k)) return false;
+      seen.add(k);
+      return true;
+    });
+    write(storage, keys.conflicts, JSON.stringify(kept));
+  }
+
+  /** Removes every entry of one record from the review list ("تم الاطلاع"). */
+  function seenReview(coll: string, id: unknown): ReviewEntry[] {
+    const kept = readReview().filter((e) => !(e.coll === coll && String(e.id) === String(id)));
+    write(storage, keys.conflicts, JSON.stringify(kept));
+    return kept;
+  }
+
+  const isOnline = () => (env.online ? env.online() : true);
+
+  /** The request sent to the server, or null when the server cannot be reached. */
+  async function toHub(
+    path: string,
+    method: string,
+    headers: HeadersInit | undefined,
+    body?: BodyInit | null,
+  ) {
+    if (!hub || !env.realFetch || !isOnline()) return null;
+    if (hubDown && env.now() - hubDown < RETRY_HUB) return null;
+    const ctl = typeof AbortController !== 'undefined' ? new AbortController() : null;
+    const wait = env.hubTimeout ?? (path.includes('app_state') ? 120000 : 15000);
+    const timer = ctl ? setTimeout(() => ctl.abort(), wait) : undefined;
+    try {
+      const res = await env.realFetch(hub + path, {
+        method,
+        headers,
+        body: body ?? undefined,
+        signal: ctl?.signal,
+      });
+      // A proxy in between that cannot reach the server answers for it.
+      if (res.status === 502 || res.status === 503 || res.status === 504) throw new Error('unreachable');
+      hubDown = 0;
+      return res;
+    } catch {
+      hubDown = env.now();
+      return null;
+    } finally {
+      clearTimeout(timer);
+    }
+  }
+
+  async function rowsOf(res: Response): Promise<{ text: string; rows: unknown[] | null }> {
+    const text = await res.text();
+    try {
+      const j = JSON.parse(text);
+      return { text, rows: Array.isArray(j) ? j : null };
+    } catch {
+      return { text, rows: null };
+    }
+  }
+
+  /**
+   * Merges the local document with the server's and saves the result there. Saves made here while
+   * it runs are kept: they are laid over the merged document and stay pending for the next round.
+   */
+  function sync(headers: HeadersInit | undefined): Promise<boolean> {
+    if (syncing) return syncing;
+    syncing = (async () => {
+      await ready;
+      const merge = env.merge;
+      if (!merge) throw new Error('merge');
+      const atStart = pending;
+      const localStart = heldObject() ?? {};
+      const got = await toHub('/rest/v1/app_state?id=eq.' + fid + '&select=data,version', 'GET', headers);
+      if (!got || !got.ok) throw new Error('get');
+      const list = (await rowsOf(got)).rows;
+      if (!list || !list.length) throw new Error('empty');
+      const row = list[0] as { data?: unknown; version?: unknown };
+      const hv = Number(row.version) || 1;
+      // No stored base: nothing hosted counts as deleted here (the merge takes none).
+      const { doc: merged, conflicts } = merge(heldBase(), localStart, row.data ?? {});
+      const mergedText = JSON.stringify(merged);
+      const put = await toHub(
+        '/rest/v1/app_state?id=eq.' + fid + '&version=eq.' + hv,
+        'PATCH',
+        { ...headersOf(headers), Prefer: 'return=representation' },
+        '{"data":' + mergedText + ',"version":' + (hv + 1) + '}',
+      );
+      if (!put || !put.ok) throw new Error('save');
+      const saved = (await rowsOf(put)).rows;
+      if (!saved || !saved.length) throw new Error('save');
+      const nv = Number((saved[0] as { version?: unknown }).version) || hv + 1;
+      keepBase(merged, mergedText);
+      if (pending > atStart) {
+        // Saved here meanwhile: what changed since the start goes over the merged document.
+        const now = heldObject() ?? {};
+        const rebased = merge(localStart, now, merged).doc;
+        keepDoc(null, rebased);
+        setVersion(nv, pending - atStart);
+      } else {
+        keepDoc(mergedText, merged);
+        setVersion(nv, 0);
+      }
+      if (conflicts.length) addReview(conflicts);
+      env.onSaved?.();
+      try {
+        env.onSynced?.(heldObject() ?? {}, version);
+      } catch {
+        /* the page's own trouble */
+      }
+      return true;
+    })()
+      .catch(() => false)
+      .finally(() => {
+        syncing = null;
+      });
+    // Saves made while it ran go in the next round.
+    void syncing.then((ok) => {
+      if (ok && pending > 0) setTimeout(() => void sync(headers), 0);
+    });
+    return syncing;
+  }
+
+  function headersOf(h: HeadersInit | undefined): Record<string, string> {
+    const out: Record<string, string> = {};
+    if (!h) return out;
+    new Headers(h).forEach((v, k) => (out[k] = v));
+    return out;
+  }
+
+  /** Remembers a list the server gave (roles, factories) for the hours it cannot be reached. */
+  async function cached(key: string, res: Response | null): Promise<Response> {
+    if (res && res.ok) {
+      const text = await res.text();
+      write(storage, key, text);
+      return new Response(text, { status: res.status, headers: { 'Content-Type': 'application/json' } });
+    }
+    if (res) return res;
+    const kept = validJson(read(storage, key));
+    if (kept !== null) return answer(kept);
+    return Promise.reject(new TypeError('Failed to fetch: ' + HUB_OFFLINE));
+  }
+
+  function refused(text: string, status = 400): Promise<Response> {
+    return Promise.resolve(
+      new Response(JSON.stringify({ error_description: text, message: text }), {
+        status,
+        headers: { 'Content-Type': 'application/json' },
+      }),
+    );
+  }
+
+  async function viaHub(
+    url: string,
+    path: string,
+    method: string,
+    input: RequestInfo | URL,
+    init?: RequestInit,
+  ) {
+    const headers =
+      init?.headers ??
+      (typeof Request !== 'undefined' && input instanceof Request ? input.headers : undefined);
+    const raw = method === 'GET' || method === 'HEAD' ? undefined : await bodyText(input, init);
+    if (url.includes('/auth/v1/token')) {
+      const res = await toHub(path, method, headers, raw);
+      if (res) return res;
+      // Offline: the session already held on this device is renewed for a short while; a new
+      // login needs the server, which checks the password.
+      let body: { refresh_token?: unknown } = {};
+      try {
+        body = JSON.parse(raw || '{}');
+      } catch {
+        body = {};
+      }
+      let held: { access?: string; refresh?: string } | null = null;
+      try {
+        held = JSON.parse(read(storage, keys.session) || 'null');
+      } catch {
+        held = null;
+      }
+      if (url.includes('grant_type=refresh_token') && held?.refresh && held.refresh === body.refresh_token) {
+        return answer({
+          access_token: held.access,
+          refresh_token: held.refresh,
+          token_type: 'bearer',
+          expires_in: 300,
+        });
+      }
+      return refused(HUB_OFFLINE);
+    }
+    if (url.includes('app_roles')) return cached(keys.roles, await toHub(path, method, headers));
+    if (url.includes('/factories')) return cached(keys.factories, await toHub(path, method, headers));
+    if (url.includes('app_state')) {
+      await ready;
+      const writing = method === 'PATCH' || method === 'POST' || method === 'PUT';
+      if (writing) {
+        if (!unsynced() && !syncing) {
+          const res = await toHub(path, method, headers, raw);
+          if (res) {
+            if (!res.ok) return res;
+            const { text, rows } = await rowsOf(res);
+            if (rows && rows.length) {
+              const doc = documentOfBody(raw ?? '');
+              const v = Number((rows[0] as { version?: unknown }).version);
+              if (doc !== null && Number.isFinite(v) && pending === 0) {
+                const obj = JSON.parse(doc) as object;
+                keepDoc(doc, obj);
+                keepBase(obj, doc);
+                setVersion(v, 0);
+                env.onSaved?.();
+              }
+            }
+            return new Response(text, {
+              status: res.status,
+              headers: { 'Content-Type': 'application/json' },
+            });
+          }
+        }
+        // Kept on the device; merged with the server's copy when it answers.
+        const answerLocal = await backend(url, method, input, { ...init, body: raw });
+        if (!syncing) void sync(headers);
+        return answerLocal;
+      }
+      if (unsynced()) {
+        if (syncing || (await sync(headers)) === false) return backend(url, method, input, init);
+        return backend(url, method, input, init);
+      }
+      if (syncing) return backend(url, method, input, init);
+      const res = await toHub(path, method, headers);
+      if (!res) return backend(url, method, input, init);
+      if (!res.ok || /[?&]select=version(&|$)/.test(url)) return res;
+      const { text, rows } = await rowsOf(res);
+      const row = rows && rows.length ? (rows[0] as { data?: unknown; version?: unknown }) : null;
+      if (row && row.data && typeof row.data === 'object' && pending === 0 && !syncing) {
+        // The server's copy is the device's copy and the base from now on.
+        const obj = row.data as object;
+        keepDoc(null, obj);
+        keepBase(obj, null);
+        setVersion(Number(row.version) || 1, 0);
+        env.onSaved?.();
+      }
+      return new Response(text, { status: res.status, headers: { 'Content-Type': 'application/json' } });
+    }
+    const res = await toHub(path, method, headers, raw);
+    if (res) return res;
+    if (url.includes('/rest/v1/rpc/')) return refused(HUB_OFFLINE, 503);
+    return answer([]);
+  }
+
   function fetchLocal(input: RequestInfo | URL, init?: RequestInit): Promise<Response> {
     const url =
       typeof input === 'string' ? input : input instanceof URL ? input.href : (input as Request).url;
@@ -427,7 +784,9 @@ export function createEmulator(env: EmulatorEnv) {
     ).toUpperCase();
     const at = url.indexOf(env.domain);
     if (at >= 0) {
-      log.push(method + ' ' + url.slice(at + env.domain.length));
+      const path = url.slice(at + env.domain.length);
+      log.push(method + ' ' + path);
+      if (hub) return viaHub(url, path, method, input, init);
       return backend(url, method, input, init);
     }
     if (localOnly && /^https?:/i.test(url)) return Promise.reject(new TypeError(NO_NETWORK));
@@ -454,6 +813,26 @@ export function createEmulator(env: EmulatorEnv) {
     ready: () => ready,
     /** whether storage held a readable document when the emulator started */
     storedAtStart,
+    /** the factory server's address in the online-capable mode, else null */
+    hub,
+    /** merges the local document with the server's now (the page global __faSync) */
+    sync: () => {
+      let held: { access?: string } | null = null;
+      try {
+        held = JSON.parse(read(storage, keys.session) || 'null');
+      } catch {
+        held = null;
+      }
+      return sync(
+        held?.access
+          ? { Authorization: 'Bearer ' + held.access, 'Content-Type': 'application/json' }
+          : undefined,
+      );
+    },
+    /** the list of records edited in two places */
+    review: readReview,
+    /** "تم الاطلاع": the record leaves the review list; the list left */
+    seen: seenReview,
     /** makes a text (checked by the caller) the document: the user chose it after a damaged start */
     adopt: (text: string) => void save(text),
   };

@@ -1,6 +1,17 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { autoEntryStep, badgeText, LOCAL_TEXT, paintBadge, replaceName, SAVE_FAILED_TEXT } from './pageaids';
+import {
+  autoEntryStep,
+  badgeText,
+  LOCAL_TEXT,
+  paintBadge,
+  paintReview,
+  replaceName,
+  REVIEW_BUTTON_ID,
+  REVIEW_PANEL_ID,
+  SAVE_FAILED_TEXT,
+  type ReviewRow,
+} from './pageaids';
 
 beforeEach(() => {
   document.body.innerHTML = '';
@@ -94,5 +105,39 @@ describe('name replacement', () => {
     expect(h1).toBe('  الفارنو لمستلزمات المراتب  ');
     expect(p).toBe('أهلاً مصنع س');
     expect(span).toBe('الفارنو لمستلزمات المراتب');
+  });
+});
+
+describe('the list of records edited in two places', () => {
+  it('shows a button in the status bar, a panel of rows, and “تم الاطلاع” takes a record off', () => {
+    document.body.innerHTML = '';
+    let list: ReviewRow[] = [
+      { coll: 'invoices', id: 2, label: 'فاتورة 10', at: '2026-12-16' },
+      { coll: 'attendance', id: 7, label: '', at: '2026-12-16' },
+    ];
+    const store = {
+      read: () => list,
+      seen: (coll: string, id: unknown) =>
+        (list = list.filter((e) => !(e.coll === coll && String(e.id) === String(id)))),
+    };
+    paintBadge(document, 'نسخة أوفلاين — البيانات على الجهاز');
+    paintReview(document, list, store);
+    const btn = document.getElementById(REVIEW_BUTTON_ID)!;
+    expect(btn.textContent).toBe('⚠ اتعدلت في مكانين: 2 — اعرض');
+    // the bar's own text is repainted without losing the button
+    paintBadge(document, 'نسخة أوفلاين — 1 تعديل محفوظ على الجهاز');
+    expect(document.getElementById(REVIEW_BUTTON_ID)).toBe(btn);
+    btn.click();
+    btn.click(); // opening again replaces the open panel
+    expect(document.querySelectorAll('#' + REVIEW_PANEL_ID)).toHaveLength(1);
+    const rows = () => [...document.querySelectorAll('.fa-off-confrow span')].map((s) => s.textContent);
+    expect(rows()).toEqual(['فاتورة — فاتورة 10  (2026-12-16)', 'attendance — 7  (2026-12-16)']);
+    const seen = () => [...document.querySelectorAll<HTMLButtonElement>('.fa-off-confrow button')];
+    seen()[0].click();
+    expect(rows()).toHaveLength(1);
+    expect(btn.textContent).toBe('⚠ اتعدلت في مكانين: 1 — اعرض');
+    seen()[0].click();
+    expect(document.getElementById(REVIEW_PANEL_ID)).toBeNull();
+    expect(document.getElementById(REVIEW_BUTTON_ID)).toBeNull();
   });
 });

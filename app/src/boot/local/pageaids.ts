@@ -34,7 +34,11 @@ export function paintBadge(doc: Document, text: string, alert = false): void {
       'text-align:center;padding:4px 8px;direction:rtl';
     doc.body.appendChild(bar);
   }
-  if (bar.textContent !== text) bar.textContent = text;
+  // The text is the bar's first node; the review button of the online-capable mode may follow it.
+  const first = bar.firstChild;
+  if (first && first.nodeType === 3) {
+    if (first.nodeValue !== text) first.nodeValue = text;
+  } else bar.insertBefore(doc.createTextNode(text), first);
   const role = alert ? 'alert' : 'status';
   if (bar.getAttribute('role') !== role) {
     bar.setAttribute('role', role);
@@ -70,4 +74,118 @@ export function replaceName(doc: Document, from: string, to: string): void {
     const t = n.nodeValue || '';
     if (t.trim() === from) n.nodeValue = t.replace(from, to);
   }
+}
+
+// ---- Records edited in two places (online-capable mode) ----
+
+export const REVIEW_BUTTON_ID = 'fa-off-confb';
+export const REVIEW_PANEL_ID = 'fa-off-confpanel';
+export const REVIEW_TITLE = 'اتعدلت في مكانين';
+export const REVIEW_NOTE =
+  'السجلات دي اتعدلت على الجهاز وعلى السيرفر. تعديلك على الجهاز هو اللي اتحفظ، راجعها لو محتاج.';
+export const REVIEW_SEEN = 'تم الاطلاع';
+
+/** The word of a collection in the review panel; any other key is shown as it is. */
+export const COLLECTION_WORDS: Record<string, string> = {
+  customers: 'عميل',
+  suppliers: 'مورد',
+  types: 'نوع',
+  invoices: 'فاتورة',
+  receipts: 'استلام',
+  purchases: 'مشتريات',
+  payouts: 'صرف',
+  cashbook: 'خزنة',
+  rets: 'مرتجع',
+  xst: 'شغل',
+  mdisc: 'خصم',
+};
+
+export interface ReviewRow {
+  coll: string;
+  id: unknown;
+  label?: string;
+  at?: string;
+}
+
+/** One row's text: the collection word, " — ", the label (or the id), and the date in parentheses. */
+export function reviewRowText(e: ReviewRow): string {
+  const word = COLLECTION_WORDS[e.coll] ?? e.coll;
+  const label = e.label !== undefined && e.label !== null && e.label !== '' ? e.label : String(e.id);
+  return word + ' — ' + label + (e.at ? '  (' + e.at + ')' : '');
+}
+
+export interface ReviewStore {
+  /** the stored list */
+  read: () => ReviewRow[];
+  /** removes every entry of one record; the list left */
+  seen: (coll: string, id: unknown) => ReviewRow[];
+}
+
+/** Shows (or removes, for an empty list) the review button inside the status bar. */
+export function paintReview(doc: Document, list: ReviewRow[], store: ReviewStore): void {
+  const bar = doc.getElementById(BADGE_ID);
+  let btn = doc.getElementById(REVIEW_BUTTON_ID) as HTMLButtonElement | null;
+  if (!list.length) {
+    btn?.remove();
+    return;
+  }
+  if (!bar) return;
+  if (!btn) {
+    btn = doc.createElement('button');
+    btn.id = REVIEW_BUTTON_ID;
+    btn.type = 'button';
+    btn.style.cssText =
+      'margin-inline-start:10px;background:#b4341f;color:#fff;font-weight:700;border:0;border-radius:4px;' +
+      'padding:1px 8px;cursor:pointer;font:inherit;font-weight:700';
+    bar.appendChild(btn);
+  }
+  btn.onclick = () => openReview(doc, store);
+  const text = '⚠ اتعدلت في مكانين: ' + list.length + ' — اعرض';
+  if (btn.textContent !== text) btn.textContent = text;
+}
+
+/** The panel of records edited in two places; opening it again replaces an open one. */
+export function openReview(doc: Document, store: ReviewStore): void {
+  doc.getElementById(REVIEW_PANEL_ID)?.remove();
+  const rows = store.read();
+  const panel = doc.createElement('div');
+  panel.id = REVIEW_PANEL_ID;
+  panel.setAttribute('dir', 'rtl');
+  panel.style.cssText =
+    'position:fixed;left:0;right:0;bottom:26px;max-height:60vh;overflow:auto;z-index:80;background:#fffdf7;' +
+    'border-top:3px solid #b4341f;padding:10px 14px;box-sizing:border-box;direction:rtl;color:#3b2a1e;' +
+    'font:14px/1.6 system-ui,"Segoe UI",sans-serif';
+  const head = doc.createElement('div');
+  head.style.cssText = 'display:flex;justify-content:space-between;align-items:center;font-weight:700';
+  const title = doc.createElement('span');
+  title.textContent = REVIEW_TITLE;
+  const close = doc.createElement('button');
+  close.type = 'button';
+  close.textContent = '✕';
+  close.onclick = () => panel.remove();
+  head.append(title, close);
+  const note = doc.createElement('p');
+  note.textContent = REVIEW_NOTE;
+  note.style.margin = '4px 0 8px';
+  panel.append(head, note);
+  for (const e of rows) {
+    const row = doc.createElement('div');
+    row.className = 'fa-off-confrow';
+    row.style.cssText =
+      'display:flex;justify-content:space-between;gap:8px;padding:4px 0;border-top:1px solid #eadfcd';
+    const t = doc.createElement('span');
+    t.textContent = reviewRowText(e);
+    const ok = doc.createElement('button');
+    ok.type = 'button';
+    ok.textContent = REVIEW_SEEN;
+    ok.onclick = () => {
+      const left = store.seen(e.coll, e.id);
+      row.remove();
+      paintReview(doc, left, store);
+      if (!left.length) panel.remove();
+    };
+    row.append(t, ok);
+    panel.appendChild(row);
+  }
+  doc.body.appendChild(panel);
 }

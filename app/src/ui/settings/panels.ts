@@ -43,4 +43,6 @@ export const SETTINGS_PANELS: SettingsPanel[] = [
     Panel: lazySection(() => import('../backup/SectionDelete').then((m) => m.SectionDelete)),
   },
   { tab: 'backup', col: 0, Panel: lazySection(() => import('../backup/BackupTab').then((m) => m.BackupTab)) },
+  // the factory server of this device and the accounts on it: a chunk of its own
+  { tab: 'users', col: 0, Panel: lazySection(() => import('../users/UsersPanel').then((m) => m.UsersPanel)) },
 ];

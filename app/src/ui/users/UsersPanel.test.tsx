@@ -1,0 +1,46 @@
+// @vitest-environment jsdom
+import { render } from 'preact';
+import { act } from 'preact/test-utils';
+import { afterEach, describe, expect, it } from 'vitest';
+import { emptyDoc } from '../../core/doc';
+import { UsersPanel } from './UsersPanel';
+
+function mount(role = 'owner') {
+  const box = document.createElement('div');
+  document.body.append(box);
+  act(() => render(<UsersPanel doc={emptyDoc()} up={() => {}} role={role} user="" />, box));
+  const button = (text: string) =>
+    [...box.querySelectorAll<HTMLButtonElement>('button')].find((b) => b.textContent === text)!;
+  return { box, button };
+}
+
+afterEach(() => {
+  document.body.innerHTML = '';
+  delete (window as { __faHub?: unknown }).__faHub;
+  localStorage.clear();
+});
+
+describe('the users screen of the local-only program', () => {
+  it('says plainly that accounts are not available, and offers no form that pretends to create one', () => {
+    const { box } = mount();
+    expect(box.textContent).toContain('غير متاح في النسخة المحلية');
+    expect(box.textContent).not.toContain('إنشاء');
+    expect(box.querySelector('input[type="password"]')).toBeNull();
+  });
+
+  it('refuses a server address that is not http(s) and stores nothing', () => {
+    const { box, button } = mount();
+    const input = box.querySelector<HTMLInputElement>('.fa-server input')!;
+    act(() => {
+      input.value = 'javascript:alert(1)';
+      input.dispatchEvent(new Event('input', { bubbles: true }));
+    });
+    act(() => button('حفظ وإعادة التشغيل').click());
+    expect(box.querySelector('.fa-red')?.textContent).toContain('http://');
+    expect(localStorage.getItem('fa-hub')).toBeNull();
+  });
+
+  it('is not drawn for other roles', () => {
+    expect(mount('accountant').box.textContent).toBe('');
+  });
+});
