@@ -58,7 +58,8 @@ std::string contentPolicy(std::string_view page) {
   }
   return "default-src 'self'; script-src 'self'" + hashes +
          "; style-src 'self' 'unsafe-inline'; img-src 'self' data: blob:; font-src 'self' data: blob:; "
-         "connect-src 'self' data: blob: http: https:; media-src 'self' data: blob:; worker-src 'self' blob:; "
+         "connect-src 'self' data: blob: http: https:; media-src 'self' data: blob:; worker-src 'self' "
+         "blob:; "
          "frame-src 'self' blob: data:; object-src 'none'; base-uri 'self'; form-action 'self'";
 }
 
