@@ -22,9 +22,11 @@
 # Raised by 10 kB (5 kB gzip) for the factory's identity in every start: the login screen's logo,
 # background and social icons, the message bar, the decoration and the login copies (9.8 kB, 4.1 kB
 # gzip; the owner's settings cards and the picture preparation load as chunks of their own).
+# Raised by 5 kB for the factory server: the session taking a merged document, the server's address
+# for the screens and the users tab's slot (about 0.6 kB; the users screen loads as a chunk of its own).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=315000      # bytes
+BUDGET=320000      # bytes
 BUDGET_GZIP=107000  # bytes, gzip -9
 
 shopt -s nullglob
