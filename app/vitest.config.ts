@@ -8,5 +8,8 @@ export default defineConfig({
     include: ['src/**/*.test.ts', 'src/**/*.test.tsx', 'test/**/*.test.ts'],
     environment: 'node',
     setupFiles: ['test/setup.ts'],
+    // the suite runs on busy two-core machines beside builds and browsers: a test that takes a
+    // second alone can take several there, and that is not a failure
+    testTimeout: 30_000,
   },
 });

@@ -1,5 +1,5 @@
 // @vitest-environment jsdom
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { emptyDoc, type Doc } from '../core/doc';
@@ -23,6 +23,12 @@ function click(el: Element | null) {
 function enter() {
   click($$('button').find((b) => b.textContent === 'دخول') ?? null);
 }
+
+// The working screen opens on the dashboard, a chunk loaded on first show: load it before the
+// tests, so its import never runs on after the last test has torn the environment down.
+beforeAll(async () => {
+  await import('./dash/Dashboard');
+});
 
 beforeEach(() => {
   root = document.createElement('div');
