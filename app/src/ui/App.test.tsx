@@ -1,10 +1,11 @@
 // @vitest-environment jsdom
-import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { emptyDoc, type Doc } from '../core/doc';
 import { getState, setState } from '../data/store';
 import { App } from './App';
+import { chunksLoaded } from './lazy';
 
 let root: HTMLElement;
 const initial = getState();
@@ -24,11 +25,9 @@ function enter() {
   click($$('button').find((b) => b.textContent === 'دخول') ?? null);
 }
 
-// The working screen opens on the dashboard, a chunk loaded on first show: load it before the
-// tests, so its import never runs on after the last test has torn the environment down.
-beforeAll(async () => {
-  await import('./dash/Dashboard');
-});
+// Screens shown here load chunks of their own (the dashboard, settings panels): each test waits for
+// them, so no import runs on after the last test has torn the environment down.
+afterEach(chunksLoaded);
 
 beforeEach(() => {
   root = document.createElement('div');

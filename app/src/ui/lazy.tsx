@@ -3,6 +3,14 @@
 import type { ComponentType } from 'preact';
 import { useEffect, useState } from 'preact/hooks';
 
+/** Chunks asked for and not yet loaded (a test waits for them before its environment goes). */
+const loading = new Set<Promise<unknown>>();
+
+/** Resolves once every chunk asked for so far has loaded (or failed). */
+export async function chunksLoaded(): Promise<void> {
+  while (loading.size) await Promise.allSettled([...loading]);
+}
+
 export function lazySection<P extends object>(load: () => Promise<ComponentType<P>>): ComponentType<P> {
   let loaded: ComponentType<P> | null = null;
   let pending: Promise<ComponentType<P>> | null = null;
@@ -11,7 +19,13 @@ export function lazySection<P extends object>(load: () => Promise<ComponentType<
     useEffect(() => {
       if (loaded) return;
       let live = true;
-      pending ??= load();
+      if (!pending) {
+        const p = load();
+        pending = p;
+        loading.add(p);
+        const done = () => loading.delete(p);
+        p.then(done, done);
+      }
       void pending.then((c) => {
         loaded = c;
         if (live) setReady(1);
