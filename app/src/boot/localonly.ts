@@ -72,7 +72,10 @@ interface BootWindow {
         return;
       }
       const s = emu.status();
-      paintBadge(document, badgeText(emu.localOnly, emu.hasDoc(), s.pending));
+      paintBadge(
+        document,
+        badgeText(emu.localOnly, emu.hasDoc(), s.pending, document.documentElement.lang === 'en'),
+      );
       if (!emu.localOnly) paintReview(document, emu.review(), { read: emu.review, seen: emu.seen });
     } catch {
       /* the page is not ready */

@@ -5,7 +5,9 @@
 // such as 1.005 (stored as 1.00499999999999989...) or 2.675 round the way the typed decimal does.
 // Values that genuinely differ from a half (e.g. 2.4999) are not affected.
 
-export type Lang = 'ar' | 'en';
+import { lang as interfaceLang, type Lang } from './lang';
+
+export type { Lang };
 
 /** The currency suffix per interface language. */
 export const CURRENCY: Record<Lang, string> = { ar: ' ج.م', en: ' EGP' };
@@ -78,7 +80,7 @@ export function fmtPlainNum(x: number): string {
 }
 
 /** An amount with its currency: "1,234.5 ج.م" (Arabic) or "1,234.5 EGP" (English). */
-export function fmtMoney(x: number, lang: Lang = 'ar'): string {
+export function fmtMoney(x: number, lang: Lang = interfaceLang()): string {
   return fmtNum(x) + CURRENCY[lang];
 }
 

@@ -6,6 +6,7 @@ import { emptyDoc, type Doc } from '../core/doc';
 import { getState, setState } from '../data/store';
 import { App } from './App';
 import { chunksLoaded } from './lazy';
+import { chooseLanguage } from './common/lang';
 
 let root: HTMLElement;
 const initial = getState();
@@ -190,5 +191,42 @@ describe('the working screen by role', () => {
       sel.dispatchEvent(new Event('change'));
     });
     expect(texts('.fa-tabrow button.on')).toEqual(['العملاء']);
+  });
+});
+
+describe('the language switch', () => {
+  afterEach(() => {
+    act(() => chooseLanguage('ar'));
+    localStorage.clear();
+  });
+
+  it('turns the login screen to English, left to right, kept for the device, and back exactly', () => {
+    show({ status: 'out', doc: null, msg: 'تعذر تحميل البيانات' });
+    const arabic = root.innerHTML;
+    click($('#fa-langbtn'));
+    expect(localStorage.getItem('fa-lang')).toBe('en');
+    expect([document.documentElement.lang, document.documentElement.dir]).toEqual(['en', 'ltr']);
+    expect(document.body.classList.contains('fa-en')).toBe(true);
+    expect($('main')?.getAttribute('dir')).toBe('ltr');
+    expect($('.fa-lg button')?.textContent).toBe('Log in');
+    // a message kept from the Arabic screen shows in English too
+    expect($('.fa-lg .fa-red')?.textContent).toBe('Could not load the data');
+    expect($('#fa-langbtn')?.textContent).toBe('عربي');
+    click($('#fa-langbtn'));
+    expect(localStorage.getItem('fa-lang')).toBeNull();
+    expect(document.documentElement.dir).toBe('rtl');
+    expect(root.innerHTML).toBe(arabic);
+  });
+
+  it('switches the working screen at once: tabs and top bar', () => {
+    show({ status: 'ready', doc: doc({ entry: { skip: true } }), role: 'owner' });
+    click($('#fa-langbtn'));
+    expect(texts('.fa-tabrow nav button').slice(0, 4)).toEqual([
+      'Performance summary',
+      'Customers',
+      'Suppliers',
+      'Cash box',
+    ]);
+    expect($('#fa-outbtn')?.textContent).toBe('Log out');
   });
 });

@@ -8,6 +8,7 @@ import { checkEdit } from '../core/guard';
 import { loadCorrections, pageTitle, permFlags, seesCorrections } from '../core/shell';
 import { up } from '../data/store';
 import { loginName, SocialRow } from './brand/Social';
+import { LangButton, rootAttrs, useLang } from './common/lang';
 import { LoginForm } from './shell/LoginForm';
 import { LoginHead } from './shell/LoginHead';
 import { measured } from './shell/measure';
@@ -25,6 +26,8 @@ function obj(v: unknown): Record<string, unknown> {
 
 export function App() {
   const s = useSession();
+  // every screen draws again in the new language: the texts are read while drawing
+  const l = useLang();
   const [, redraw] = useState(0);
   // the splash counts as dismissed only while the status stays "ready"
   const dismissed = useRef(false);
@@ -35,7 +38,7 @@ export function App() {
 
   useEffect(() => {
     document.title = pageTitle(s.doc, TEXT.pageTitle);
-  }, [s.doc]);
+  }, [s.doc, l]);
 
   useEffect(() => {
     publishPageOutputs(s.role, s.user, s.doc);
@@ -58,7 +61,10 @@ export function App() {
 
   if (s.status !== 'ready' || !s.doc) {
     return (
-      <main class="app-shell fa-login" lang="ar" dir="rtl">
+      <main class="app-shell fa-login" {...rootAttrs(l)}>
+        <div class="fa-langfloat">
+          <LangButton />
+        </div>
         <LoginHead />
         <LoginForm loading={s.status === 'loading'} msg={s.msg} title={loginName()} />
         <SocialRow />
@@ -69,14 +75,19 @@ export function App() {
   const entry = obj(s.doc.entry);
   if (!dismissed.current && entry.skip !== true) {
     return (
-      <Splash
-        img={pictureAddress(entry.img)}
-        mute={entry.mute === true}
-        onEnter={() => {
-          dismissed.current = true;
-          redraw((n) => n + 1);
-        }}
-      />
+      <>
+        <div class="fa-langfloat fa-langtop">
+          <LangButton />
+        </div>
+        <Splash
+          img={pictureAddress(entry.img)}
+          mute={entry.mute === true}
+          onEnter={() => {
+            dismissed.current = true;
+            redraw((n) => n + 1);
+          }}
+        />
+      </>
     );
   }
   return <Work s={s} doc={s.doc} build={build} />;

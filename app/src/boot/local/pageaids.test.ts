@@ -61,12 +61,34 @@ describe('status bar', () => {
   ])('text for local-only %s, stored %s, pending %i', (localOnly, hasDoc, pending, text) => {
     expect(badgeText(localOnly, hasDoc, pending)).toBe(text);
   });
+
+  it.each([
+    [true, false, 0, 'Local copy — all data is kept on this device'],
+    [false, false, 0, 'No data on this device yet — open the program once online and log in'],
+    [false, true, 3, 'Offline copy — 3 changes kept on this device'],
+    [false, true, 0, 'Offline copy — the data is on this device'],
+  ])('English text for local-only %s, stored %s, pending %i', (localOnly, hasDoc, pending, text) => {
+    expect(badgeText(localOnly, hasDoc, pending, true)).toBe(text);
+  });
+
+  it('follows the page root into English, left to right, and back', () => {
+    document.documentElement.lang = 'en';
+    paintBadge(document, SAVE_FAILED_TEXT, true);
+    const bar = document.getElementById('fa-off-badge')!;
+    expect(bar.textContent).toBe('Saving on the device failed — the data is still in the program');
+    expect(bar.getAttribute('dir')).toBe('ltr');
+    document.documentElement.lang = 'ar';
+    paintBadge(document, LOCAL_TEXT);
+    expect(bar.textContent).toBe(LOCAL_TEXT);
+    expect(bar.getAttribute('dir')).toBe('rtl');
+  });
 });
 
 describe('automatic entry', () => {
   it('clicks the first visible entry button', () => {
     layout();
-    document.body.innerHTML = '<button hidden> دخول </button><button>إلغاء</button><button> دخول </button>';
+    document.body.innerHTML =
+      '<button class="bsm-btn" hidden>دخول</button><button>إلغاء</button><button class="bsm-btn">Enter</button>';
     const clicks: number[] = [];
     document.querySelectorAll('button').forEach((b, i) => b.addEventListener('click', () => clicks.push(i)));
     expect(autoEntryStep(document)).toBe('stop');
@@ -75,7 +97,7 @@ describe('automatic entry', () => {
 
   it('stops without clicking while a login form is on screen', () => {
     layout();
-    document.body.innerHTML = '<input type="password"><button>دخول</button>';
+    document.body.innerHTML = '<input type="password"><button class="bsm-btn">دخول</button>';
     const click = vi.fn();
     document.querySelector('button')!.addEventListener('click', click);
     expect(autoEntryStep(document)).toBe('stop');
@@ -86,13 +108,13 @@ describe('automatic entry', () => {
     layout();
     document.body.innerHTML = '<input type="password"><button disabled>جاري الدخول...</button>';
     expect(autoEntryStep(document, true)).toBe('wait');
-    document.body.innerHTML = '<button>دخول</button>';
+    document.body.innerHTML = '<button class="bsm-btn">دخول</button>';
     expect(autoEntryStep(document, false)).toBe('stop');
   });
 
-  it('waits while there is no entry button', () => {
+  it('waits while there is no entry button (a button that only reads "دخول" is not it)', () => {
     layout();
-    document.body.innerHTML = '<button>دخول النظام</button>';
+    document.body.innerHTML = '<button>دخول النظام</button><button>دخول</button>';
     expect(autoEntryStep(document)).toBe('wait');
   });
 });

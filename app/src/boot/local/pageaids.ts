@@ -9,12 +9,31 @@ export const SAVE_FAILED_TEXT = 'الحفظ على الجهاز فشل — ال�
 /** while edits are not yet saved on the device (window.__faSaving, window.__faDeskSavePending) */
 export const SAVING_TEXT = 'جاري الحفظ على الجهاز…';
 
-/** The status bar's text for the mode and the stored state. */
-export function badgeText(localOnly: boolean, hasDoc: boolean, pending: number): string {
-  if (localOnly) return LOCAL_TEXT;
-  if (!hasDoc) return NO_DATA_TEXT;
-  if (pending > 0) return 'نسخة أوفلاين — ' + pending + ' تعديل محفوظ على الجهاز';
-  return 'نسخة أوفلاين — البيانات على الجهاز';
+/** The bar's texts in English, by their Arabic text. */
+const ENGLISH: Record<string, string> = {
+  [LOCAL_TEXT]: 'Local copy — all data is kept on this device',
+  [NO_DATA_TEXT]: 'No data on this device yet — open the program once online and log in',
+  [SAVE_FAILED_TEXT]: 'Saving on the device failed — the data is still in the program',
+  [SAVING_TEXT]: 'Saving on the device…',
+  'نسخة أوفلاين — البيانات على الجهاز': 'Offline copy — the data is on this device',
+};
+
+/** Whether the page shows its English interface (the application sets the root's language). */
+function english(doc: Document): boolean {
+  return doc.documentElement.lang === 'en';
+}
+
+/** The status bar's text for the mode and the stored state, in the page's language. */
+export function badgeText(localOnly: boolean, hasDoc: boolean, pending: number, en = false): string {
+  let ar: string;
+  if (localOnly) ar = LOCAL_TEXT;
+  else if (!hasDoc) ar = NO_DATA_TEXT;
+  else if (pending > 0)
+    return en
+      ? 'Offline copy — ' + pending + ' changes kept on this device'
+      : 'نسخة أوفلاين — ' + pending + ' تعديل محفوظ على الجهاز';
+  else ar = 'نسخة أوفلاين — البيانات على الجهاز';
+  return en ? ENGLISH[ar]! : ar;
 }
 
 /**
@@ -23,6 +42,8 @@ export function badgeText(localOnly: boolean, hasDoc: boolean, pending: number):
  */
 export function paintBadge(doc: Document, text: string, alert = false): void {
   if (!doc.body) return;
+  const en = english(doc);
+  if (en) text = ENGLISH[text] ?? text;
   let bar = doc.getElementById(BADGE_ID);
   if (!bar) {
     bar = doc.createElement('div');
@@ -33,6 +54,11 @@ export function paintBadge(doc: Document, text: string, alert = false): void {
       'background:#3b2a1e;color:#f3e9d8;font:600 12px/1.6 system-ui,-apple-system,"Segoe UI",sans-serif;' +
       'text-align:center;padding:4px 8px;direction:rtl';
     doc.body.appendChild(bar);
+  }
+  const dir = en ? 'ltr' : 'rtl';
+  if (bar.getAttribute('dir') !== dir) {
+    bar.setAttribute('dir', dir);
+    bar.style.direction = dir;
   }
   // The text is the bar's first node; the review button of the online-capable mode may follow it.
   const first = bar.firstChild;
@@ -51,14 +77,14 @@ function visible(el: Element): boolean {
 }
 
 /**
- * One step of the automatic entry: 'stop' when a login form waits for the user or the entry button
- * was clicked, 'wait' otherwise. A login form shown while the session loads (`busy`) is not waiting
+ * One step of the automatic entry: 'stop' when a login form waits for the user or the entry splash's
+ * button (`bsm-btn`, whatever its text in the page's language) was clicked, 'wait' otherwise. A login form shown while the session loads (`busy`) is not waiting
  * for the user: the entry button follows once the document is there.
  */
 export function autoEntryStep(doc: Document, busy = false): 'stop' | 'wait' {
   if (doc.querySelector('input[type="password"]')) return busy ? 'wait' : 'stop';
-  for (const b of Array.from(doc.querySelectorAll('button'))) {
-    if ((b.textContent || '').trim() === 'دخول' && visible(b)) {
+  for (const b of Array.from(doc.querySelectorAll('button.bsm-btn'))) {
+    if (visible(b)) {
       (b as HTMLButtonElement).click();
       return 'stop';
     }

@@ -1,6 +1,7 @@
 // The login card: user name and password, the session's message, and "دخول".
 import { useState } from 'preact/hooks';
 import { login } from '../../data/store';
+import { shown } from '../common/lang';
 import { TEXT } from './texts';
 
 /** `title`: the factory's name as the last shown document had it, over the boxes when known. */
@@ -41,7 +42,7 @@ export function LoginForm({ loading, msg, title = '' }: { loading: boolean; msg:
           onInput={(e) => setPw(e.currentTarget.value)}
         />
       </label>
-      {msg && <div class="fa-red">{msg}</div>}
+      {msg && <div class="fa-red">{shown(msg)}</div>}
       <button class="fa-btn fa-lgbtn" type="submit" disabled={!ready}>
         {loading ? TEXT.loginBusy : TEXT.loginButton}
       </button>

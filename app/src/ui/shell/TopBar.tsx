@@ -5,6 +5,7 @@ import { factoryName, factorySub } from '../../core/shell';
 import { FALLBACK_FACTORY_NAME } from '../../data/config';
 import type { SectionProps } from '../sections';
 import { PrintSet } from './PrintSet';
+import { LangButton } from '../common/lang';
 import { SLOTS } from './slots';
 import { TEXT } from './texts';
 
@@ -88,7 +89,7 @@ export function TopBar({
           <PrintSet />
           {FacIcon && <FacIcon {...props} />}
           <span id="fa-lslot" class="fa-lslot no-print">
-            {Lang && <Lang {...props} />}
+            {Lang ? <Lang {...props} /> : <LangButton />}
           </span>
           <button id="fa-outbtn" class="fa-inrow no-print" type="button" onClick={onLogout}>
             {TEXT.logout}

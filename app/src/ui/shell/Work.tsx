@@ -5,6 +5,8 @@ import { sectionAllowed, seesCorrections, visibleTabs, type Tab } from '../../co
 import type { Doc } from '../../core/doc';
 import { switchFactory, up, type StoreState } from '../../data/store';
 import { onStatementRequest } from '../customers/openStatement';
+import { lang } from '../../core/lang';
+import { rootAttrs, shown } from '../common/lang';
 import { SECTIONS, type SectionProps } from '../sections';
 import { BackupNotice } from './Backup';
 import { Banners } from './Banners';
@@ -25,7 +27,7 @@ function Section({ tab, props }: { tab: Tab; props: SectionProps }) {
         <S {...props} />
       ) : (
         <div class="fa-card sec-soon">
-          <h2>{tab.label}</h2>
+          <h2>{TEXT.tabs[tab.key] ?? tab.label}</h2>
           <p class="fa-dim">{TEXT.sectionSoon}</p>
         </div>
       )}
@@ -64,7 +66,7 @@ export function Work({ s, doc, build }: { s: StoreState; doc: Doc; build: string
       <Section tab={chosen} props={props} />
     ) : null;
   return (
-    <main class="app-shell fa-work" lang="ar" dir="rtl">
+    <main class="app-shell fa-work" {...rootAttrs(lang())}>
       <div class="fa-wm" aria-hidden="true" />
       {seesCorrections(s.role) && <Banners doc={doc} up={up} />}
       {s.factories.length > 1 && (
@@ -102,13 +104,13 @@ export function Work({ s, doc, build }: { s: StoreState; doc: Doc; build: string
                 setIndex(i);
               }}
             >
-              {t.label}
+              {TEXT.tabs[t.key] ?? t.label}
             </button>
           ))}
         </nav>
       </div>
       {Overdue && <Overdue {...props} />}
-      {s.msg && <div class="fa-red">{s.msg}</div>}
+      {s.msg && <div class="fa-red">{shown(s.msg)}</div>}
       {s.switching ? (
         <div class="fa-switching">{TEXT.switching}</div>
       ) : (

@@ -1,0 +1,71 @@
+import { describe, expect, it } from 'vitest';
+import { english, latinDigitsAndMonths, PATTERN_ORDER } from './english';
+
+describe('english', () => {
+  it.each([
+    // the longest fixed text wins over a general pattern listed before it
+    ['فاتورة رقم 12', 'Invoice no. 12'],
+    ['فاتورة 2031', 'Invoice 2031'],
+    ['إذن تسليم رقم 7', 'Delivery note no. 7'],
+    ['دفعة مقدمة فاتورة 7', 'Down payment, invoice 7'],
+    ['دفعة على فاتورة 15', 'Payment on invoice 15'],
+    ['قبض على فاتورة 3', 'Receipt on invoice 3'],
+    ['خصم %10: 250', 'Discount %10: 250'],
+    ['خصم %10', 'Discount %10'],
+    ['خصم شهري 2026-11', 'Monthly discount 2026-11'],
+    ['حد 5,000 (متجاوز)', 'Limit 5,000 (exceeded)'],
+    ['حد 5,000', 'Limit 5,000'],
+    ['حد ائتماني 5,000', 'Credit limit 5,000'],
+    ['شيك رقم 44', 'Cheque no. 44'],
+    ['· شيك رقم 44', '· cheque no. 44'],
+    ['الإيرادات (12 فاتورة)', 'Revenue (12 invoices)'],
+    ['مرتبات مستحقة (3 عامل)', 'Salaries due (3 employees)'],
+    ['12 فاتورة', '12 invoices'],
+    ['45ث', '45s'],
+    ['3 أيام', '3 days'],
+    // the rest of a prefix entry stays as it is
+    ['التكلفة: 1,200 ج.م', 'Cost: 1,200 ج.م'],
+    ['تم تطبيق الخصم الشهري: أحمد', 'Monthly discount applied: أحمد'],
+  ])('%s → %s', (ar, en) => {
+    expect(english(ar)).toBe(en);
+  });
+
+  it('keeps the variable parts as they are, a name included', () => {
+    expect(english('قبض من محمد علي')).toBe('Received from محمد علي');
+    expect(english('سداد للمورد الأمل')).toBe('Payment to supplier الأمل');
+  });
+
+  it('tries the patterns longest fixed text first', () => {
+    const fixed = PATTERN_ORDER.map((p) => p.fixed);
+    expect(fixed).toEqual([...fixed].sort((a, b) => b - a));
+  });
+
+  it.each([
+    ['ABC 123', 'ABC 123'],
+    ['', ''],
+    ['   ', '   '],
+    ['اسم كتبه مستخدم', 'اسم كتبه مستخدم'],
+  ])('leaves %j alone', (t, same) => {
+    expect(english(t)).toBe(same);
+  });
+
+  it('keeps the white space around a text and drops direction marks', () => {
+    expect(english('  فاتورة 5\n')).toBe('  Invoice 5\n');
+    expect(english('\u200Fفاتورة رقم 9\u200E')).toBe('Invoice no. 9');
+  });
+
+  it('translates the known pieces of a joined text and keeps the unknown ones', () => {
+    expect(english('فاتورة رقم 4 · كلام مستخدم')).toBe('Invoice no. 4 · كلام مستخدم');
+    expect(english('ملاحظة، شيك رقم 8')).toBe('ملاحظة, Cheque no. 8');
+  });
+
+  it.each([
+    ['نوفمبر ٢٠٢٦', 'November 2026'],
+    ['5 إبريل', '5 April'],
+    ['۱۲', '12'],
+    // a month name that is part of a name, with no number beside it, is a name
+    ['مارس للتجارة', 'مارس للتجارة'],
+  ])('digits and months: %s', (ar, en) => {
+    expect(latinDigitsAndMonths(ar)).toBe(en);
+  });
+});
