@@ -2,7 +2,9 @@ import { describe, expect, it } from 'vitest';
 import { isTextTable, missingEnglish } from '../core/lang';
 
 // every text table of the program, loaded so that each registers its two languages
-const modules = import.meta.glob<Record<string, unknown>>(['../**/texts.ts', '../**/*Texts.ts'], { eager: true });
+const modules = import.meta.glob<Record<string, unknown>>(['../**/texts.ts', '../**/*Texts.ts'], {
+  eager: true,
+});
 
 describe('the English interface', () => {
   it('has an English entry for every text of every two-language table', () => {

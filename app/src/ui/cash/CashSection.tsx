@@ -29,6 +29,7 @@ import { CashEntry } from './CashEntry';
 import { CT } from './texts';
 import { keepCashListMade, PAGE } from './warm';
 import './cash.css';
+import { useLang } from '../common/lang';
 
 export { PAGE };
 
@@ -111,6 +112,7 @@ interface RowActs {
 }
 
 const MoveRow = memo(function MoveRow({ m, acts }: { m: Move; acts: RowActs }) {
+  useLang();
   const own = m.src === 'c';
   return (
     <div class={'fa-cmove ' + (m.value < 0 ? 'out' : 'in')} title={hint(m)} data-key={m.key}>

@@ -25,6 +25,7 @@ import { ConfirmButton } from '../common/ConfirmButton';
 import { PrintButton, ShareBar } from '../print';
 import { useDrawn } from './drawn';
 import { ET } from './texts';
+import { useLang } from '../common/lang';
 
 const money = (v: number) => <bdi class="fa-money">{fmtNum(v)}</bdi>;
 const typedNum = (t: string) => readNumber(t) ?? 0;
@@ -188,6 +189,7 @@ const PaySlip = memo(function PaySlip(props: {
   up: (e: Edit) => void;
   today: string;
 }) {
+  useLang();
   const { s, p, up, today } = props;
   const ref = useRef<HTMLDivElement>(null);
   const net = slipNet(s, props.withAbs);

@@ -8,9 +8,11 @@ import type { ItemType } from '../../core/items';
 import { LineRow } from './LineRow';
 import { T } from './texts';
 import type { InvoiceForm } from './useInvoiceForm';
+import { useLang } from '../common/lang';
 
 /** The item names that the lines' name boxes suggest; drawn again only when the price list changes. */
 export const TypeNames = memo(function TypeNames({ types }: { types: ItemType[] }) {
+  useLang();
   return (
     <datalist id="fa-typenames">
       {types.map((t) => (

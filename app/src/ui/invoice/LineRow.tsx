@@ -8,6 +8,7 @@ import { faultText } from './faults';
 import { lineAmount, unitPrice } from '../../core/invoice';
 import { shownUnit, type ItemType } from '../../core/items';
 import { T } from './texts';
+import { useLang } from '../common/lang';
 
 export interface LineRowProps {
   row: number;
@@ -60,6 +61,7 @@ function Num(props: {
 }
 
 function LineRowImpl(p: LineRowProps) {
+  useLang();
   const { line, row } = p;
   const unitLine = line.u !== '';
   const rec = lineRecord(line, p.types);

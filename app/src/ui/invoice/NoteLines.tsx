@@ -15,6 +15,7 @@ import { faultText } from './faults';
 import { NT } from './noteTexts';
 import { T } from './texts';
 import type { InvoiceForm, LineField } from './useInvoiceForm';
+import { useLang } from '../common/lang';
 
 interface NoteRowProps {
   row: number;
@@ -69,6 +70,7 @@ function Num(props: {
 }
 
 function NoteRowImpl(p: NoteRowProps) {
+  useLang();
   const { row, line, shown, type, customer } = p;
   const kilo = !!shown.k;
   const rec = { qty: num(shown.qty), w: num(shown.w), price: num(shown.price), k: kilo };

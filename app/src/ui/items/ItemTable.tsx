@@ -34,6 +34,7 @@ import { BOX_BOUNDS } from '../../core/editor';
 const PRICE_MAX = BOX_BOUNDS.price.max;
 import { TEXT } from './texts';
 import { useConfirm } from '../common/useConfirm';
+import { lang, type Lang } from '../../core/lang';
 
 interface TableProps {
   types: ItemType[];
@@ -128,6 +129,8 @@ function Head() {
 
 interface RowProps {
   t: ItemType;
+  /** the interface language: a row draws again when it changes */
+  lang: Lang;
   cats: Category[];
   up: (e: Edit) => void;
   prices: boolean;
@@ -433,6 +436,7 @@ export function ItemTable(props: TableProps) {
         {shown.map((t) => (
           <Row
             key={t.id}
+            lang={lang()}
             t={t}
             cats={props.cats}
             up={props.up}

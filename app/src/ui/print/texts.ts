@@ -1,5 +1,13 @@
 // Texts of the print buttons.
-export const PRINT_TEXTS = {
-  print: '🖨 طباعة',
-  printList: '🖨 طباعة القائمة',
-} as const;
+import { texts } from '../../core/lang';
+export const PRINT_TEXTS = texts(
+  'print.PRINT_TEXTS',
+  {
+    print: '🖨 طباعة',
+    printList: '🖨 طباعة القائمة',
+  },
+  {
+    print: '🖨 Print',
+    printList: '🖨 Print the list',
+  },
+);
