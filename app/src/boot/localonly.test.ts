@@ -109,6 +109,7 @@ describe('the local backend in the page', () => {
 
 function entryButton() {
   const el = document.createElement('button');
+  el.className = 'bsm-btn';
   el.textContent = 'دخول';
   const click = vi.fn();
   el.addEventListener('click', click);
