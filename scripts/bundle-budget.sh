@@ -24,10 +24,12 @@
 # gzip; the owner's settings cards and the picture preparation load as chunks of their own).
 # Raised by 5 kB for the factory server: the session taking a merged document, the server's address
 # for the screens and the users tab's slot (about 0.6 kB; the users screen loads as a chunk of its own).
+# Raised by 35 kB (10 kB gzip) for the English interface: every screen's text table in its second
+# language, the pattern table of built texts and the language switch (about 31 kB, 8 kB gzip).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=320000      # bytes
-BUDGET_GZIP=107000  # bytes, gzip -9
+BUDGET=355000      # bytes
+BUDGET_GZIP=117000  # bytes, gzip -9
 
 shopt -s nullglob
 scripts=("$dist"/assets/index-*.js)
