@@ -325,6 +325,9 @@ describe('statement path', () => {
 describe('zoom guard', () => {
   it('asks for the zoom again once when something clears it from the root element', async () => {
     vi.useRealTimers();
+    // the guard attaches at the page's load: a busy machine may not have reached it yet
+    if (document.readyState !== 'complete')
+      await new Promise((r) => window.addEventListener('load', r, { once: true }));
     document.body.insertAdjacentHTML('afterbegin', '<div id="root" style="zoom: 1.2"></div>');
     const sizes = vi.fn();
     window.addEventListener('fa-size', sizes);
