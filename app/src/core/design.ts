@@ -1,0 +1,233 @@
+// Sizes, weights and typefaces of the interface: the owner's section designer (`ui`, `ui2` in the
+// document), the text weights per part and the typeface of this device, each written as style text.
+// Numbers are kept within their ranges and colours must read "#rrggbb"; a section name must be one of
+// the main screen's sections: nothing else from the document reaches the style text.
+import { hexColour } from './colour';
+
+export type Range = [min: number, max: number];
+
+/** The customer card design (`ui`): default and range of each number. */
+export const UI_NUM: Record<string, { def: number; range: Range }> = {
+  invSize: { def: 12, range: [8, 28] },
+  boxSize: { def: 14, range: [10, 22] },
+  boxPad: { def: 5, range: [0, 16] },
+  boxGap: { def: 4, range: [0, 16] },
+  tabSize: { def: 14, range: [10, 22] },
+  tabH: { def: 30, range: [24, 56] },
+  gapTop: { def: 0, range: [0, 24] },
+};
+export const UI_DEFAULTS = { invColor: '#2a1c14', invOpen: false, boxBorder: true };
+
+/** One section's design (`ui2[section]`): default and range of each number. */
+export const UI2_NUM: Record<string, { def: number; range: Range }> = {
+  head: { def: 15, range: [10, 26] },
+  text: { def: 14, range: [9, 22] },
+  btn: { def: 14, range: [9, 22] },
+  btnH: { def: 34, range: [24, 60] },
+  fld: { def: 14, range: [9, 22] },
+  fldH: { def: 38, range: [24, 60] },
+  card: { def: 10, range: [0, 24] },
+};
+export const HCOL_DEFAULT = '#2a1c14';
+
+/** The main screen's sections, in tab order: the names the designer knows. */
+export const DESIGN_SECTIONS = [
+  'العملاء',
+  'الموردين',
+  'الخزنة',
+  'قائمة الدخل',
+  'العاملين',
+  'الأصناف',
+  'المخزن',
+  'نسخ احتياطي',
+  'المستخدمين',
+  'الإعدادات',
+];
+
+function obj(v: unknown): Record<string, unknown> {
+  return v && typeof v === 'object' && !Array.isArray(v) ? (v as Record<string, unknown>) : {};
+}
+
+/** A stored number kept within its range; null when it is not a finite number. */
+export function inRange(v: unknown, [min, max]: Range): number | null {
+  if (typeof v !== 'number' || !Number.isFinite(v)) return null;
+  return Math.min(max, Math.max(min, v));
+}
+
+/** One step of a stepper: `v` + `by`, kept within the range. */
+export function step(v: number, by: number, range: Range): number {
+  return inRange(v + by, range) ?? v;
+}
+
+const Z = 'html body:not(#z)';
+
+/** The rules of one section's design, for each scope given (the section, its preview). */
+function sectionRules(s: Record<string, unknown>, scopes: string[]): string[] {
+  const out: string[] = [];
+  const sel = (parts: string[]) => scopes.flatMap((sc) => parts.map((p) => `${sc} ${p}`)).join(',');
+  const n = (k: string) => inRange(s[k], UI2_NUM[k]!.range);
+  const head = n('head');
+  const hcol = hexColour(s.hcol);
+  if (head !== null || hcol) {
+    const decl = (head !== null ? `font-size:${head}px !important;` : '') + (hcol ? `color:${hcol} !important;` : '');
+    out.push(`${sel(['.fa-card-head b', '.fa-card-title', 'h2', 'h3'])}{${decl}}`);
+  }
+  const text = n('text');
+  if (text !== null)
+    out.push(
+      `${sel(['.fa-card span', '.fa-card small', '.fa-card td', '.fa-card label', '.fa-tot', '.fa-note2', '.fa-hint'])}{font-size:${text}px !important}`,
+    );
+  const btn = n('btn');
+  const btnH = n('btnH');
+  if (btn !== null || btnH !== null) {
+    const decl =
+      (btn !== null ? `font-size:${btn}px !important;` : '') + (btnH !== null ? `min-height:${btnH}px !important;` : '');
+    out.push(`${sel(['.fa-btn', '.fa-subnav button', '.fa-card button'])}{${decl}}`);
+  }
+  const fld = n('fld');
+  const fldH = n('fldH');
+  if (fld !== null || fldH !== null) {
+    const decl =
+      (fld !== null ? `font-size:${fld}px !important;` : '') +
+      (fldH !== null ? `min-height:${fldH}px !important;height:${fldH}px !important;` : '');
+    out.push(
+      `${sel(['input:not([type=checkbox]):not([type=range]):not([type=color]):not([type=radio])', 'select', '.fa-in'])}{${decl}}`,
+    );
+  }
+  const card = n('card');
+  if (card !== null) out.push(`${sel(['.fa-card'])}{padding:${card}px !important}`);
+  return out;
+}
+
+/** The rules of the customer card design. */
+function cardRules(ui: Record<string, unknown>, scope: string): string[] {
+  const out: string[] = [];
+  const n = (k: string) => inRange(ui[k], UI_NUM[k]!.range);
+  const invSize = n('invSize');
+  const invColor = hexColour(ui.invColor);
+  if (invSize !== null || invColor)
+    out.push(
+      `${scope} .fa-pinvs>.fa-btn{${invSize !== null ? `font-size:${invSize}px !important;` : ''}${invColor ? `color:${invColor} !important;` : ''}}`,
+    );
+  const tabSize = n('tabSize');
+  const tabH = n('tabH');
+  if (tabSize !== null || tabH !== null)
+    out.push(
+      `${scope} .fa-ptabs button{${tabSize !== null ? `font-size:${tabSize}px !important;` : ''}${tabH !== null ? `min-height:${tabH}px !important;` : ''}}`,
+    );
+  const boxSize = n('boxSize');
+  const boxPad = n('boxPad');
+  const boxGap = n('boxGap');
+  const box: string[] = [];
+  if (boxSize !== null) box.push(`font-size:${boxSize}px !important`);
+  if (boxPad !== null) box.push(`padding:${boxPad}px 8px !important`);
+  if (boxGap !== null) box.push(`margin:${boxGap}px !important`);
+  if (ui.boxBorder === false) box.push('border-color:transparent !important', 'background:none !important');
+  if (box.length) out.push(`${scope} .fa-pinv{${box.join(';')}}`);
+  const gapTop = n('gapTop');
+  if (gapTop !== null) out.push(`${scope} .fa-pcard{padding-top:${gapTop}px !important}`);
+  return out;
+}
+
+/**
+ * The style text of the designer's settings: the customer card rules from `ui`, then every known
+ * section of `ui2`, scoped to the section's wrapper; the section being edited (`preview`) also on the
+ * designer's preview. Empty when there is nothing to set.
+ */
+export function designCss(ui: unknown, ui2: unknown, preview?: string): string {
+  const rules = cardRules(obj(ui), `${Z} [data-sec="العملاء"]`);
+  if (preview === 'العملاء') rules.push(...cardRules(obj(ui), `${Z} .dsn-prev2`));
+  const per = obj(ui2);
+  for (const name of DESIGN_SECTIONS) {
+    if (!(name in per)) continue;
+    const scopes = [`${Z} [data-sec="${name}"]`];
+    if (name === preview) scopes.push(`${Z} .dsn-prev2`);
+    rules.push(...sectionRules(obj(per[name]), scopes));
+  }
+  return rules.join('\n');
+}
+
+// ---- Text weights ----
+
+export type WeightPart = 'main' | 'sub' | 'head' | 'th' | 'btn' | 'tot';
+
+/** The interface parts a weight can be set for, with the selectors each covers. */
+export const WEIGHT_PARTS: { part: WeightPart; selectors: string[] }[] = [
+  { part: 'main', selectors: ['.fa-tabrow .fa-tabs button'] },
+  { part: 'sub', selectors: ['.fa-subnav button'] },
+  { part: 'head', selectors: ['h1', 'h2', 'h3', '.rep-head', '.fa-card-title'] },
+  { part: 'th', selectors: ['table:not(.fa-stmt) th'] },
+  { part: 'btn', selectors: ['button', '.fa-btn'] },
+  { part: 'tot', selectors: ['.inc-tot', '.inc-net', '.pay-net', '.pay-total'] },
+];
+
+export const WEIGHTS = ['400', '500', '700'] as const;
+
+/** The weights stored on the device ("fa-wts"), reading only known parts and weights. */
+export function readWeights(text: string | null): Partial<Record<WeightPart, string>> {
+  let v: unknown;
+  try {
+    v = JSON.parse(text || '{}');
+  } catch {
+    return {};
+  }
+  const o = obj(v);
+  const out: Partial<Record<WeightPart, string>> = {};
+  for (const { part } of WEIGHT_PARTS) {
+    const w = o[part];
+    if (typeof w === 'string' && (WEIGHTS as readonly string[]).includes(w)) out[part] = w;
+  }
+  return out;
+}
+
+/** One rule per part with a weight. */
+export function weightCss(w: Partial<Record<WeightPart, string>>): string {
+  return WEIGHT_PARTS.filter((p) => w[p.part])
+    .map((p) => `${p.selectors.map((s) => `${Z} ${s}`).join(',')}{font-weight:${w[p.part]} !important}`)
+    .join('\n');
+}
+
+// ---- Typefaces ----
+
+export interface Typeface {
+  key: string;
+  label: string;
+  /** shipped inside the program; the others are never fetched */
+  embedded: boolean;
+}
+
+/** The typefaces the program knows. Only the embedded ones are offered: nothing is downloaded. */
+export const TYPEFACES: Typeface[] = [
+  { key: '', label: 'الافتراضي', embedded: true },
+  ...(
+    [
+      ['Cairo', 'القاهرة (Cairo)'],
+      ['Tajawal', 'تجوّل (Tajawal)'],
+      ['Almarai', 'المراعي (Almarai)'],
+      ['IBM Plex Sans Arabic', 'IBM Plex Sans Arabic'],
+      ['Noto Naskh Arabic', 'نسخ (Noto Naskh)'],
+      ['Amiri', 'أميري (Amiri)'],
+      ['Changa', 'تشانغا (Changa)'],
+      ['El Messiri', 'المسيري (El Messiri)'],
+      ['Harmattan', 'هارماتان (Harmattan)'],
+      ['Lateef', 'لطيف (Lateef)'],
+      ['Lemonada', 'ليمونادا (Lemonada)'],
+      ['Mada', 'مدى (Mada)'],
+      ['Markazi Text', 'مركزي (Markazi Text)'],
+      ['Reem Kufi', 'ريم كوفي (Reem Kufi)'],
+      ['Scheherazade New', 'شهرزاد (Scheherazade New)'],
+      ['Readex Pro', 'Readex Pro'],
+      ['Baloo Bhaijaan 2', 'بالو بهيجان (Baloo Bhaijaan 2)'],
+      ['Noto Kufi Arabic', 'كوفي (Noto Kufi)'],
+      ['Rubik', 'Rubik'],
+      ['Vazirmatn', 'وزير (Vazirmatn)'],
+    ] as const
+  ).map(([key, label]) => ({ key, label, embedded: false })),
+];
+
+/** The rule giving the interface a typeface; empty for the default one or an unknown key. */
+export function fontCss(key: string): string {
+  const f = TYPEFACES.find((t) => t.key === key);
+  if (!f || !f.key) return '';
+  return `body,button,input,select,textarea,h1,h2,h3,table,th,td{font-family:'${f.key}','Noto Sans Arabic',Ubuntu,sans-serif !important}`;
+}
