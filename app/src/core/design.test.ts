@@ -1,5 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import { designCss, fontCss, readWeights, step, weightCss } from './design';
+import {
+  designCss,
+  fontCss,
+  readWeights,
+  resetAllDesign,
+  resetSection,
+  step,
+  weightCss,
+  writeDesign,
+} from './design';
 
 const rules = (css: string) => css.split('\n').filter(Boolean);
 
@@ -34,7 +43,10 @@ describe("the designer's style text", () => {
   });
 
   it('writes the customer card from ui, the frameless boxes included', () => {
-    const css = designCss({ invSize: 18, invColor: '#aa0000', boxPad: 3, boxBorder: false, gapTop: 12, tabH: 40 }, undefined);
+    const css = designCss(
+      { invSize: 18, invColor: '#aa0000', boxPad: 3, boxBorder: false, gapTop: 12, tabH: 40 },
+      undefined,
+    );
     expect(rules(css)).toEqual([
       'html body:not(#z) [data-sec="العملاء"] .fa-pinvs>.fa-btn{font-size:18px !important;color:#aa0000 !important;}',
       'html body:not(#z) [data-sec="العملاء"] .fa-ptabs button{min-height:40px !important;}',
@@ -66,7 +78,10 @@ describe('steppers', () => {
 
 describe('text weights', () => {
   it('reads only known parts and weights', () => {
-    expect(readWeights('{"main":"700","sub":"400","btn":"900","x":"700","head":500}')).toEqual({ main: '700', sub: '400' });
+    expect(readWeights('{"main":"700","sub":"400","btn":"900","x":"700","head":500}')).toEqual({
+      main: '700',
+      sub: '400',
+    });
     expect(readWeights('not json')).toEqual({});
     expect(readWeights(null)).toEqual({});
   });
@@ -84,5 +99,29 @@ describe('typeface rule', () => {
     expect(fontCss('Cairo')).toContain("font-family:'Cairo','Noto Sans Arabic',Ubuntu,sans-serif !important");
     expect(fontCss('')).toBe('');
     expect(fontCss("x';}body{")).toBe('');
+  });
+});
+
+describe("the designer's edits", () => {
+  const doc = { ui: { invSize: 14 }, ui2: { الخزنة: { head: 18, card: 6 }, العملاء: { text: 12 } } };
+
+  it('write only the pending values the document does not hold, in one edit', () => {
+    const p = { ui: { invSize: 14, tabH: 40 }, ui2: { الخزنة: { head: 18, card: 8 }, المخزن: { btn: 16 } } };
+    const edit = writeDesign(doc, p)!;
+    expect(edit(doc)).toEqual({
+      ui: { invSize: 14, tabH: 40 },
+      ui2: { الخزنة: { head: 18, card: 8 }, العملاء: { text: 12 }, المخزن: { btn: 16 } },
+    });
+    expect(doc.ui2.الخزنة.card).toBe(6); // the input stays as it was
+    expect(writeDesign(doc, { ui: { invSize: 14 }, ui2: { الخزنة: { head: 18 } } })).toBeNull();
+  });
+
+  it('reset one section, then the last one removes ui2; reset all removes both', () => {
+    const one = resetSection<typeof doc>('الخزنة')(doc);
+    expect(one.ui2).toEqual({ العملاء: { text: 12 } });
+    expect('ui2' in resetSection<typeof doc>('العملاء')(one)).toBe(false);
+    expect(resetSection<typeof doc>('المخزن')(doc)).toBe(doc);
+    const none = resetAllDesign(doc);
+    expect('ui' in none || 'ui2' in none).toBe(false);
   });
 });

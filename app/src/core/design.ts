@@ -69,7 +69,8 @@ function sectionRules(s: Record<string, unknown>, scopes: string[]): string[] {
   const head = n('head');
   const hcol = hexColour(s.hcol);
   if (head !== null || hcol) {
-    const decl = (head !== null ? `font-size:${head}px !important;` : '') + (hcol ? `color:${hcol} !important;` : '');
+    const decl =
+      (head !== null ? `font-size:${head}px !important;` : '') + (hcol ? `color:${hcol} !important;` : '');
     out.push(`${sel(['.fa-card-head b', '.fa-card-title', 'h2', 'h3'])}{${decl}}`);
   }
   const text = n('text');
@@ -81,7 +82,8 @@ function sectionRules(s: Record<string, unknown>, scopes: string[]): string[] {
   const btnH = n('btnH');
   if (btn !== null || btnH !== null) {
     const decl =
-      (btn !== null ? `font-size:${btn}px !important;` : '') + (btnH !== null ? `min-height:${btnH}px !important;` : '');
+      (btn !== null ? `font-size:${btn}px !important;` : '') +
+      (btnH !== null ? `min-height:${btnH}px !important;` : '');
     out.push(`${sel(['.fa-btn', '.fa-subnav button', '.fa-card button'])}{${decl}}`);
   }
   const fld = n('fld');
@@ -230,4 +232,68 @@ export function fontCss(key: string): string {
   const f = TYPEFACES.find((t) => t.key === key);
   if (!f || !f.key) return '';
   return `body,button,input,select,textarea,h1,h2,h3,table,th,td{font-family:'${f.key}','Noto Sans Arabic',Ubuntu,sans-serif !important}`;
+}
+
+// ---- Edits of the designer ----
+
+export type DesignValues = Record<string, number | string | boolean>;
+
+export interface PendingDesign {
+  ui: DesignValues;
+  ui2: Record<string, DesignValues>;
+}
+
+/** The pending values that differ from what the document holds. */
+export function pendingChanges(doc: { ui?: unknown; ui2?: unknown }, p: PendingDesign): PendingDesign {
+  const ui = obj(doc.ui);
+  const ui2 = obj(doc.ui2);
+  const out: PendingDesign = { ui: {}, ui2: {} };
+  for (const [k, v] of Object.entries(p.ui)) if (ui[k] !== v) out.ui[k] = v;
+  for (const [s, vals] of Object.entries(p.ui2)) {
+    const held = obj(ui2[s]);
+    const diff: DesignValues = {};
+    for (const [k, v] of Object.entries(vals)) if (held[k] !== v) diff[k] = v;
+    if (Object.keys(diff).length) out.ui2[s] = diff;
+  }
+  return out;
+}
+
+/** One edit writing the pending values; null when the document already holds them all. */
+export function writeDesign<D extends { ui?: unknown; ui2?: unknown }>(
+  doc: D,
+  p: PendingDesign,
+): ((d: D) => D) | null {
+  const ch = pendingChanges(doc, p);
+  if (!Object.keys(ch.ui).length && !Object.keys(ch.ui2).length) return null;
+  return (d) => {
+    const next: D = { ...d };
+    if (Object.keys(ch.ui).length) next.ui = { ...obj(d.ui), ...ch.ui };
+    if (Object.keys(ch.ui2).length) {
+      const ui2 = { ...obj(d.ui2) };
+      for (const [s, vals] of Object.entries(ch.ui2)) ui2[s] = { ...obj(ui2[s]), ...vals };
+      next.ui2 = ui2;
+    }
+    return next;
+  };
+}
+
+/** Removes one section's design, and `ui2` itself once it is empty. */
+export function resetSection<D extends { ui2?: unknown }>(name: string): (d: D) => D {
+  return (d) => {
+    const ui2 = { ...obj(d.ui2) };
+    if (!(name in ui2)) return d;
+    delete ui2[name];
+    const next: D = { ...d, ui2 };
+    if (!Object.keys(ui2).length) delete next.ui2;
+    return next;
+  };
+}
+
+/** Removes the whole design: `ui` and `ui2`. */
+export function resetAllDesign<D extends { ui?: unknown; ui2?: unknown }>(d: D): D {
+  if (!('ui' in d) && !('ui2' in d)) return d;
+  const next: D = { ...d };
+  delete next.ui;
+  delete next.ui2;
+  return next;
 }

@@ -22,11 +22,20 @@ describe('colours from a picture', () => {
     // 128 × 0.45 = 57.6 → 58 (#3a); 128 × 0.35 + 255 × 0.65 = 210.55 → 211 (#d3); the grey itself is
     // far enough from both to decorate
     expect(pictureColours(px)).toEqual({ c: '#3a3a3a', l: '#d3d3d3', a: '#808080' });
-    expect(pictureGradient(paint(60, 60, () => [40, 40, 40, 255]), '#282828')).toBeNull();
+    expect(
+      pictureGradient(
+        paint(60, 60, () => [40, 40, 40, 255]),
+        '#282828',
+      ),
+    ).toBeNull();
   });
 
   it('a fully transparent picture gives the default colours', () => {
-    expect(pictureColours(paint(48, 48, () => [0, 0, 0, 0]))).toEqual({ c: '#212842', l: '#f0e7d5', a: '#b8924a' });
+    expect(pictureColours(paint(48, 48, () => [0, 0, 0, 0]))).toEqual({
+      c: '#212842',
+      l: '#f0e7d5',
+      a: '#b8924a',
+    });
   });
 
   it('leaves out pixels of alpha below 128', () => {

@@ -13,6 +13,10 @@ import {
   themeList,
   themeStyle,
   newThemeKey,
+  addTheme,
+  chooseTheme,
+  deleteTheme,
+  restoreThemes,
 } from './themes';
 
 const doc = (extra: Partial<Doc> = {}): Doc => ({ ...emptyDoc(), ...extra });
@@ -34,14 +38,17 @@ describe('built-in themes', () => {
   });
 
   // the colours every built-in text is written in must leave text readable where it stands
-  it.each(BUILTIN_THEMES.map((t) => [t.k, t] as const))('%s: text reads on the page, cards and bars', (_, t) => {
-    const css = themeStyle(t);
-    const v = (name: string) => new RegExp(`--${name}:(#[0-9a-f]{6})`).exec(css)![1]!;
-    const bar = /\.fa-topbar\{background:#[0-9a-f]{6} !important;color:(#[0-9a-f]{6})/.exec(css)![1]!;
-    expect(contrast(v('fa-ink'), v('fa-bg'))).toBeGreaterThanOrEqual(4.5);
-    expect(contrast(v('fa-ink'), v('fa-surface'))).toBeGreaterThanOrEqual(4.5);
-    expect(contrast(bar, t.c)).toBeGreaterThanOrEqual(3);
-  });
+  it.each(BUILTIN_THEMES.map((t) => [t.k, t] as const))(
+    '%s: text reads on the page, cards and bars',
+    (_, t) => {
+      const css = themeStyle(t);
+      const v = (name: string) => new RegExp(`--${name}:(#[0-9a-f]{6})`).exec(css)![1]!;
+      const bar = /\.fa-topbar\{background:#[0-9a-f]{6} !important;color:(#[0-9a-f]{6})/.exec(css)![1]!;
+      expect(contrast(v('fa-ink'), v('fa-bg'))).toBeGreaterThanOrEqual(4.5);
+      expect(contrast(v('fa-ink'), v('fa-surface'))).toBeGreaterThanOrEqual(4.5);
+      expect(contrast(bar, t.c)).toBeGreaterThanOrEqual(3);
+    },
+  );
 });
 
 describe('custom theme style', () => {
@@ -72,11 +79,19 @@ describe('custom theme style', () => {
     expect(css).toContain('rgba(204,51,0,');
     expect(css).toContain('rgba(238,238,221,');
     // the light colour itself is written only in its rgba channels
-    for (const c of derive('#336699', '#eeeedd', '#cc3300').filter((_, i) => i !== 1)) expect(css).toContain(c);
+    for (const c of derive('#336699', '#eeeedd', '#cc3300').filter((_, i) => i !== 1))
+      expect(css).toContain(c);
   });
 
   it('turns the bare primary backgrounds into the gradient, with the angle rounded', () => {
-    const t = readCustom({ k: 'cx2', n: 'x', c: '#336699', l: '#eeeedd', a: '#cc3300', g: ['#112233', '#445566', 44.6] })!;
+    const t = readCustom({
+      k: 'cx2',
+      n: 'x',
+      c: '#336699',
+      l: '#eeeedd',
+      a: '#cc3300',
+      g: ['#112233', '#445566', 44.6],
+    })!;
     const css = themeStyle(t);
     expect(css).toContain('.fa-topbar{background:linear-gradient(45deg,#112233,#445566) !important');
     expect(css).not.toContain('background:#336699 !important');
@@ -125,7 +140,13 @@ describe('the theme a user sees at start', () => {
   it.each([
     ['the owner: own choice on the tab', 'owner', 'owner', null, 'th03'],
     ['the owner: an assigned style does not bind the owner', 'owner', 'Ali', null, 'navy'],
-    ['another user: the style the owner assigned wins over their own choice', 'accountant', 'ALI', null, 'f9'],
+    [
+      'another user: the style the owner assigned wins over their own choice',
+      'accountant',
+      'ALI',
+      null,
+      'f9',
+    ],
     ['another user: a custom theme assigned', 'viewer', 'sara', 'plum', 'cx1'],
     ['an unknown assigned key falls back to the device choice', 'viewer', 'bad', 'plum', 'plum'],
     ['no entry anywhere: the device choice', 'owner', 'new', 'grb', 'grb'],
@@ -159,4 +180,41 @@ it('keys by name: built-in, hidden built-in, palette, custom; unknown is none', 
   expect(themeByKey(d, 'f17')).toBeNull();
   expect(themeByKey(d, 'zz')).toBeNull();
   expect(newThemeKey(1_700_000_000_000)).toBe('cx' + (1_700_000_000_000).toString(36));
+});
+
+describe('edits of the theme tab', () => {
+  const mine = { k: 'cx1', n: 'mine', c: '#112233', l: '#ffeedd', a: '#aa8844' };
+  it('deleting the current built-in theme hides it and leaves no theme chosen; restoring brings it back', () => {
+    const d0 = doc({ oth: { owner: 'plum', ali: 'navy' } });
+    const d1 = deleteTheme('plum', 'Owner', true)(d0);
+    expect(d1.hth).toEqual(['plum']);
+    expect(d1.oth).toEqual({ owner: '', ali: 'navy' });
+    expect(themeFor(d1, 'owner', 'owner', 'plum')).toBeNull();
+    expect(themeList(d1).some((t) => t.k === 'plum')).toBe(false);
+    const d2 = restoreThemes(d1);
+    expect('hth' in d2).toBe(false);
+    expect(themeList(d2)[0]!.k).toBe('plum');
+  });
+
+  it('deleting a custom theme that is not current removes it from cth and keeps the choice', () => {
+    const d0 = doc({ cth: [mine, { ...mine, k: 'cx2' }], oth: { owner: 'th01' } });
+    const d1 = deleteTheme('cx1', 'owner', false)(d0);
+    expect(d1.cth).toEqual([{ ...mine, k: 'cx2' }]);
+    expect(d1.oth).toBe(d0.oth);
+    expect(d0.cth).toHaveLength(2); // the input stays as it was
+  });
+
+  it('the last theme offered stays', () => {
+    const all = BUILTIN_THEMES.map((t) => t.k);
+    const d0 = doc({ hth: all.slice(1) });
+    expect(deleteTheme(all[0]!, 'owner', true)(d0)).toBe(d0);
+  });
+
+  it('adding keeps the gradient only when there is one, and choosing records the user lower-cased', () => {
+    const d1 = addTheme({ ...mine, k: 'cx9' })(doc());
+    expect(d1.cth).toEqual([{ k: 'cx9', n: 'mine', c: '#112233', l: '#ffeedd', a: '#aa8844' }]);
+    const d2 = addTheme({ ...mine, g: ['#000000', '#333333', 90] })(d1);
+    expect((d2.cth as unknown[])[1]).toMatchObject({ g: ['#000000', '#333333', 90] });
+    expect(chooseTheme('Owner', 'cx9')(d2).oth).toEqual({ owner: 'cx9' });
+  });
 });

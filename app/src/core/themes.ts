@@ -73,7 +73,12 @@ const ROWS: Row[] = [
   ['th25', 'Blue & Grey', '#14395a', '#423e3a'],
 ];
 
-export const BUILTIN_THEMES: Theme[] = ROWS.map(([k, n, c, l]) => ({ k, n, c: c.toLowerCase(), l: l.toLowerCase() }));
+export const BUILTIN_THEMES: Theme[] = ROWS.map(([k, n, c, l]) => ({
+  k,
+  n,
+  c: c.toLowerCase(),
+  l: l.toLowerCase(),
+}));
 
 const TEXTURES: Texture[] = ['leaf', 'noise', 'dots', 'weave', 'marble'];
 
@@ -270,7 +275,9 @@ export function readCustom(v: unknown): Theme | null {
 export function customStyle(t: Theme): string {
   const from = derive(...CIN);
   const to = derive(t.c, t.l, t.a ?? CIN[2]);
-  let css = pairStyle('cin', ...CIN.slice(0, 2), 'leaf').split('html[data-fath="cin"]').join(`html[data-fath="${t.k}"]`);
+  let css = pairStyle('cin', CIN[0], CIN[1], 'leaf')
+    .split('html[data-fath="cin"]')
+    .join(`html[data-fath="${t.k}"]`);
   css = css.replace(/#[0-9a-f]{6}/gi, (h) => {
     const i = from.indexOf(h.toLowerCase());
     return i < 0 ? h : to[i]!;
@@ -379,4 +386,49 @@ export function themeFor(doc: Doc, role: string, user: string, deviceKey: string
 /** The key of a new custom theme made at `now` (ms): "cx" and the time in base 36. */
 export function newThemeKey(now: number): string {
   return 'cx' + Math.floor(now).toString(36);
+}
+
+// ---- Edits of the theme tab ----
+
+function withUser(map: unknown, user: string, key: string): Record<string, unknown> {
+  const m = map && typeof map === 'object' && !Array.isArray(map) ? (map as Record<string, unknown>) : {};
+  return { ...m, [user.trim().toLowerCase()]: key };
+}
+
+/** The user's choice on the tab, kept in `oth` (an empty key for none). */
+export function chooseTheme(user: string, key: string): (doc: Doc) => Doc {
+  return (doc) => ({ ...doc, oth: withUser(doc.oth, user, key) });
+}
+
+/**
+ * Deletes a theme: a custom one leaves `cth`, a built-in one joins `hth`. When it was the user's
+ * current theme, the user's choice becomes empty. The last theme offered is never deleted.
+ */
+export function deleteTheme(key: string, user: string, current: boolean): (doc: Doc) => Doc {
+  return (doc) => {
+    const left = themeList(doc);
+    if (left.length <= 1 || !left.some((t) => t.k === key)) return doc;
+    let next: Doc;
+    if (BUILTIN_THEMES.some((t) => t.k === key)) next = { ...doc, hth: [...hiddenKeys(doc), key] };
+    else
+      next = {
+        ...doc,
+        cth: list(doc.cth).filter((v) => !(v && typeof v === 'object' && (v as { k?: unknown }).k === key)),
+      };
+    return current ? { ...next, oth: withUser(doc.oth, user, '') } : next;
+  };
+}
+
+/** Brings every hidden built-in theme back. */
+export function restoreThemes(doc: Doc): Doc {
+  if (!('hth' in doc)) return doc;
+  const { hth: _, ...rest } = doc;
+  return rest as Doc;
+}
+
+/** Appends a custom theme (already checked) to `cth`. */
+export function addTheme(t: Theme): (doc: Doc) => Doc {
+  const rec: Record<string, unknown> = { k: t.k, n: t.n, c: t.c, l: t.l, a: t.a };
+  if (t.g) rec.g = t.g;
+  return (doc) => ({ ...doc, cth: [...list(doc.cth), rec] });
 }

@@ -31,4 +31,5 @@ export const SECTIONS: Partial<Record<string, ComponentType<SectionProps>>> = {
   stock: StockSection,
   employees: EmployeesSection,
   income: lazySection(() => import('./income/IncomeSection').then((m) => m.IncomeSection)),
+  themes: lazySection(() => import('./themes/ThemesTab').then((m) => m.ThemesTab)),
 };

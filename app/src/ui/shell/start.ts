@@ -1,7 +1,9 @@
 // Start of the application's page-wide watchers, once per page.
+import { startAppearance } from '../themes/apply';
 import { startIdleLogout } from './idle';
 import { startVersionCheck } from './version';
 import { TEXT } from './texts';
+import { startZoom } from './zoom';
 
 let started = false;
 
@@ -21,4 +23,6 @@ export function startPage(): void {
   else window.addEventListener('load', register, { once: true });
   startVersionCheck();
   startIdleLogout();
+  startAppearance();
+  startZoom();
 }
