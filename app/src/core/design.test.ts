@@ -1,14 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import {
-  designCss,
-  fontCss,
-  readWeights,
-  resetAllDesign,
-  resetSection,
-  step,
-  weightCss,
-  writeDesign,
-} from './design';
+import { designCss, resetAllDesign, resetSection, step, writeDesign } from './design';
+import { emptyDoc } from './doc';
 
 const rules = (css: string) => css.split('\n').filter(Boolean);
 
@@ -76,39 +68,18 @@ describe('steppers', () => {
   ] as const)('%s + %s within %s -> %s', (v, by, range, out) => expect(step(v, by, [...range])).toBe(out));
 });
 
-describe('text weights', () => {
-  it('reads only known parts and weights', () => {
-    expect(readWeights('{"main":"700","sub":"400","btn":"900","x":"700","head":500}')).toEqual({
-      main: '700',
-      sub: '400',
-    });
-    expect(readWeights('not json')).toEqual({});
-    expect(readWeights(null)).toEqual({});
-  });
-  it('writes one rule per part set, each selector scoped', () => {
-    expect(weightCss({ sub: '500', th: '700' })).toBe(
-      'html body:not(#z) .fa-subnav button{font-weight:500 !important}\n' +
-        'html body:not(#z) table:not(.fa-stmt) th{font-weight:700 !important}',
-    );
-    expect(weightCss({})).toBe('');
-  });
-});
-
-describe('typeface rule', () => {
-  it('names the family before the embedded ones; the default and unknown keys give none', () => {
-    expect(fontCss('Cairo')).toContain("font-family:'Cairo','Noto Sans Arabic',Ubuntu,sans-serif !important");
-    expect(fontCss('')).toBe('');
-    expect(fontCss("x';}body{")).toBe('');
-  });
-});
-
 describe("the designer's edits", () => {
-  const doc = { ui: { invSize: 14 }, ui2: { الخزنة: { head: 18, card: 6 }, العملاء: { text: 12 } } };
+  const doc = {
+    ...emptyDoc(),
+    ui: { invSize: 14 },
+    ui2: { الخزنة: { head: 18, card: 6 }, العملاء: { text: 12 } },
+  };
 
   it('write only the pending values the document does not hold, in one edit', () => {
     const p = { ui: { invSize: 14, tabH: 40 }, ui2: { الخزنة: { head: 18, card: 8 }, المخزن: { btn: 16 } } };
     const edit = writeDesign(doc, p)!;
     expect(edit(doc)).toEqual({
+      ...emptyDoc(),
       ui: { invSize: 14, tabH: 40 },
       ui2: { الخزنة: { head: 18, card: 8 }, العملاء: { text: 12 }, المخزن: { btn: 16 } },
     });
@@ -117,10 +88,10 @@ describe("the designer's edits", () => {
   });
 
   it('reset one section, then the last one removes ui2; reset all removes both', () => {
-    const one = resetSection<typeof doc>('الخزنة')(doc);
+    const one = resetSection('الخزنة')(doc);
     expect(one.ui2).toEqual({ العملاء: { text: 12 } });
-    expect('ui2' in resetSection<typeof doc>('العملاء')(one)).toBe(false);
-    expect(resetSection<typeof doc>('المخزن')(doc)).toBe(doc);
+    expect('ui2' in resetSection('العملاء')(one)).toBe(false);
+    expect(resetSection('المخزن')(doc)).toBe(doc);
     const none = resetAllDesign(doc);
     expect('ui' in none || 'ui2' in none).toBe(false);
   });

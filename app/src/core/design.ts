@@ -3,6 +3,7 @@
 // Numbers are kept within their ranges and colours must read "#rrggbb"; a section name must be one of
 // the main screen's sections: nothing else from the document reaches the style text.
 import { hexColour } from './colour';
+import type { Doc } from './doc';
 
 export type Range = [min: number, max: number];
 
@@ -149,91 +150,6 @@ export function designCss(ui: unknown, ui2: unknown, preview?: string): string {
   return rules.join('\n');
 }
 
-// ---- Text weights ----
-
-export type WeightPart = 'main' | 'sub' | 'head' | 'th' | 'btn' | 'tot';
-
-/** The interface parts a weight can be set for, with the selectors each covers. */
-export const WEIGHT_PARTS: { part: WeightPart; selectors: string[] }[] = [
-  { part: 'main', selectors: ['.fa-tabrow .fa-tabs button'] },
-  { part: 'sub', selectors: ['.fa-subnav button'] },
-  { part: 'head', selectors: ['h1', 'h2', 'h3', '.rep-head', '.fa-card-title'] },
-  { part: 'th', selectors: ['table:not(.fa-stmt) th'] },
-  { part: 'btn', selectors: ['button', '.fa-btn'] },
-  { part: 'tot', selectors: ['.inc-tot', '.inc-net', '.pay-net', '.pay-total'] },
-];
-
-export const WEIGHTS = ['400', '500', '700'] as const;
-
-/** The weights stored on the device ("fa-wts"), reading only known parts and weights. */
-export function readWeights(text: string | null): Partial<Record<WeightPart, string>> {
-  let v: unknown;
-  try {
-    v = JSON.parse(text || '{}');
-  } catch {
-    return {};
-  }
-  const o = obj(v);
-  const out: Partial<Record<WeightPart, string>> = {};
-  for (const { part } of WEIGHT_PARTS) {
-    const w = o[part];
-    if (typeof w === 'string' && (WEIGHTS as readonly string[]).includes(w)) out[part] = w;
-  }
-  return out;
-}
-
-/** One rule per part with a weight. */
-export function weightCss(w: Partial<Record<WeightPart, string>>): string {
-  return WEIGHT_PARTS.filter((p) => w[p.part])
-    .map((p) => `${p.selectors.map((s) => `${Z} ${s}`).join(',')}{font-weight:${w[p.part]} !important}`)
-    .join('\n');
-}
-
-// ---- Typefaces ----
-
-export interface Typeface {
-  key: string;
-  label: string;
-  /** shipped inside the program; the others are never fetched */
-  embedded: boolean;
-}
-
-/** The typefaces the program knows. Only the embedded ones are offered: nothing is downloaded. */
-export const TYPEFACES: Typeface[] = [
-  { key: '', label: 'الافتراضي', embedded: true },
-  ...(
-    [
-      ['Cairo', 'القاهرة (Cairo)'],
-      ['Tajawal', 'تجوّل (Tajawal)'],
-      ['Almarai', 'المراعي (Almarai)'],
-      ['IBM Plex Sans Arabic', 'IBM Plex Sans Arabic'],
-      ['Noto Naskh Arabic', 'نسخ (Noto Naskh)'],
-      ['Amiri', 'أميري (Amiri)'],
-      ['Changa', 'تشانغا (Changa)'],
-      ['El Messiri', 'المسيري (El Messiri)'],
-      ['Harmattan', 'هارماتان (Harmattan)'],
-      ['Lateef', 'لطيف (Lateef)'],
-      ['Lemonada', 'ليمونادا (Lemonada)'],
-      ['Mada', 'مدى (Mada)'],
-      ['Markazi Text', 'مركزي (Markazi Text)'],
-      ['Reem Kufi', 'ريم كوفي (Reem Kufi)'],
-      ['Scheherazade New', 'شهرزاد (Scheherazade New)'],
-      ['Readex Pro', 'Readex Pro'],
-      ['Baloo Bhaijaan 2', 'بالو بهيجان (Baloo Bhaijaan 2)'],
-      ['Noto Kufi Arabic', 'كوفي (Noto Kufi)'],
-      ['Rubik', 'Rubik'],
-      ['Vazirmatn', 'وزير (Vazirmatn)'],
-    ] as const
-  ).map(([key, label]) => ({ key, label, embedded: false })),
-];
-
-/** The rule giving the interface a typeface; empty for the default one or an unknown key. */
-export function fontCss(key: string): string {
-  const f = TYPEFACES.find((t) => t.key === key);
-  if (!f || !f.key) return '';
-  return `body,button,input,select,textarea,h1,h2,h3,table,th,td{font-family:'${f.key}','Noto Sans Arabic',Ubuntu,sans-serif !important}`;
-}
-
 // ---- Edits of the designer ----
 
 export type DesignValues = Record<string, number | string | boolean>;
@@ -244,7 +160,7 @@ export interface PendingDesign {
 }
 
 /** The pending values that differ from what the document holds. */
-export function pendingChanges(doc: { ui?: unknown; ui2?: unknown }, p: PendingDesign): PendingDesign {
+export function pendingChanges(doc: Doc, p: PendingDesign): PendingDesign {
   const ui = obj(doc.ui);
   const ui2 = obj(doc.ui2);
   const out: PendingDesign = { ui: {}, ui2: {} };
@@ -259,14 +175,11 @@ export function pendingChanges(doc: { ui?: unknown; ui2?: unknown }, p: PendingD
 }
 
 /** One edit writing the pending values; null when the document already holds them all. */
-export function writeDesign<D extends { ui?: unknown; ui2?: unknown }>(
-  doc: D,
-  p: PendingDesign,
-): ((d: D) => D) | null {
+export function writeDesign(doc: Doc, p: PendingDesign): ((d: Doc) => Doc) | null {
   const ch = pendingChanges(doc, p);
   if (!Object.keys(ch.ui).length && !Object.keys(ch.ui2).length) return null;
   return (d) => {
-    const next: D = { ...d };
+    const next: Doc = { ...d };
     if (Object.keys(ch.ui).length) next.ui = { ...obj(d.ui), ...ch.ui };
     if (Object.keys(ch.ui2).length) {
       const ui2 = { ...obj(d.ui2) };
@@ -278,21 +191,21 @@ export function writeDesign<D extends { ui?: unknown; ui2?: unknown }>(
 }
 
 /** Removes one section's design, and `ui2` itself once it is empty. */
-export function resetSection<D extends { ui2?: unknown }>(name: string): (d: D) => D {
+export function resetSection(name: string): (d: Doc) => Doc {
   return (d) => {
     const ui2 = { ...obj(d.ui2) };
     if (!(name in ui2)) return d;
     delete ui2[name];
-    const next: D = { ...d, ui2 };
+    const next: Doc = { ...d, ui2 };
     if (!Object.keys(ui2).length) delete next.ui2;
     return next;
   };
 }
 
 /** Removes the whole design: `ui` and `ui2`. */
-export function resetAllDesign<D extends { ui?: unknown; ui2?: unknown }>(d: D): D {
+export function resetAllDesign(d: Doc): Doc {
   if (!('ui' in d) && !('ui2' in d)) return d;
-  const next: D = { ...d };
+  const next: Doc = { ...d };
   delete next.ui;
   delete next.ui2;
   return next;

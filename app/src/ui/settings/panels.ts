@@ -45,4 +45,17 @@ export const SETTINGS_PANELS: SettingsPanel[] = [
   { tab: 'backup', col: 0, Panel: lazySection(() => import('../backup/BackupTab').then((m) => m.BackupTab)) },
   // the factory server of this device and the accounts on it: a chunk of its own
   { tab: 'users', col: 0, Panel: lazySection(() => import('../users/UsersPanel').then((m) => m.UsersPanel)) },
+  {
+    tab: 'entry',
+    col: 0,
+    card: 'fonts',
+    Panel: lazySection(() => import('./FontsPanel').then((m) => m.FontsPanel)),
+  },
+  // the owner's section designer: a chunk of its own, loaded when its card first opens
+  {
+    tab: 'entry',
+    col: 0,
+    card: 'menus',
+    Panel: lazySection(() => import('./DesignerPanel').then((m) => m.DesignerPanel)),
+  },
 ];

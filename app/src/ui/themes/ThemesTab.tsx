@@ -12,6 +12,7 @@ import {
   restoreThemes,
   themeByKey,
   themeList,
+  themeStyle,
   type Theme,
 } from '../../core/themes';
 import { ConfirmButton } from '../common/ConfirmButton';
@@ -41,7 +42,7 @@ export function ThemesTab({ doc, up, user }: SectionProps) {
 
   const apply = (key: string, t = themeByKey(doc, key)) => {
     keepDeviceTheme(user, key);
-    showTheme(t);
+    showTheme(t, t ? themeStyle(t) : '');
     up(chooseTheme(user, key));
   };
 

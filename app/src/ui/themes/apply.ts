@@ -2,10 +2,12 @@
 // elements in the head, the root's `data-fath` and colour variables. Started once with the page; the
 // themes and sizes kept in the document are applied again whenever the document or the user changes,
 // so a factory's themes come back at every start, not only the device's last colours.
+//
+// The device's last colours apply at once; the theme and designer rules (their tables and style
+// text builders) are a chunk of their own, loaded when a document first needs them.
 import { hexColour, mix } from '../../core/colour';
-import { designCss, fontCss, readWeights, TYPEFACES, weightCss } from '../../core/design';
-import type { Doc } from '../../core/doc';
-import { themeFor, themeStyle, type Theme } from '../../core/themes';
+import { fontCss, readWeights, TYPEFACES, weightCss } from '../../core/typeface';
+import type { Theme } from '../../core/themes';
 import { getState, subscribe } from '../../data/store';
 
 function storage(): Storage | null {
@@ -16,19 +18,14 @@ function storage(): Storage | null {
   }
 }
 
-function styleEl(id: string): HTMLStyleElement {
-  let el = document.getElementById(id) as HTMLStyleElement | null;
+function setStyle(id: string, css: string): void {
+  let el = document.getElementById(id);
   if (!el) {
+    if (!css) return;
     el = document.createElement('style');
     el.id = id;
     document.head.appendChild(el);
   }
-  return el;
-}
-
-function setStyle(id: string, css: string): void {
-  if (!css && !document.getElementById(id)) return;
-  const el = styleEl(id);
   if (el.textContent !== css) el.textContent = css;
 }
 
@@ -51,8 +48,11 @@ export function setThemeColour(x: unknown): void {
 
 let shown = '';
 
-/** Shows a theme on the page, or none: its style text, the root's attribute, the accent and colours. */
-export function showTheme(t: Theme | null): void {
+/**
+ * Shows a theme with its style text, or none: the style element, the root's attribute, the accent
+ * (which the printed invoice bands follow) and the colour variables all go together.
+ */
+export function showTheme(t: Theme | null, css = ''): void {
   const root = document.documentElement;
   const id = t ? [t.k, t.c, t.l, t.a, t.g?.join()].join('|') : '';
   if (id === shown) return;
@@ -65,7 +65,7 @@ export function showTheme(t: Theme | null): void {
     storage()?.removeItem('fa-last-th');
     return;
   }
-  setStyle('fa-themecss', themeStyle(t));
+  setStyle('fa-themecss', css);
   root.setAttribute('data-fath', t.k);
   root.style.setProperty('--fa-ac', t.c);
   setThemeColour(t.c);
@@ -90,22 +90,13 @@ export function keepDeviceTheme(user: string, key: string): void {
 
 // ---- The designer's sizes ----
 
-interface Draft {
-  ui: unknown;
-  ui2: unknown;
-  preview?: string;
-}
-let draft: Draft | null = null;
+let draftCss: string | null = null;
+let docCss = '';
 
-function writeDesign(doc: Doc | null): void {
-  const d = draft ?? { ui: doc?.ui, ui2: doc?.ui2 };
-  setStyle('fa-uicss', designCss(d.ui, d.ui2, d.preview));
-}
-
-/** Shows the designer's unsaved values (in the sections and the preview) until `null` is given. */
-export function showDesignDraft(d: Draft | null): void {
-  draft = d;
-  writeDesign(getState().doc);
+/** The designer's unsaved values as style text, shown instead of the document's until `null`. */
+export function showDesignDraft(css: string | null): void {
+  draftCss = css;
+  setStyle('fa-uicss', css ?? docCss);
 }
 
 // ---- Weights and typeface of this device ----
@@ -137,15 +128,22 @@ export function startAppearance(): void {
   writeWeights();
   void applyFont(storage()?.getItem('fa-font') ?? '');
   let last: unknown[] = [];
+  let turn = 0;
   const follow = () => {
     const s = getState();
     const doc = s.status === 'ready' ? s.doc : null;
-    const now = [doc, doc?.cth, doc?.hth, doc?.oth, doc?.uth, doc?.fico, doc?.ui, doc?.ui2, s.user, s.role];
-    if (now.slice(1).every((v, i) => v === last[i + 1]) && (doc === null) === (last[0] === null)) return;
+    const now = [!doc, doc?.cth, doc?.hth, doc?.oth, doc?.uth, doc?.fico, doc?.ui, doc?.ui2, s.user, s.role];
+    if (now.length === last.length && now.every((v, i) => v === last[i])) return;
     last = now;
     if (!doc) return;
-    showTheme(themeFor(doc, s.role, s.user, deviceTheme(s.user)));
-    writeDesign(doc);
+    const mine = ++turn;
+    void Promise.all([import('../../core/themes'), import('../../core/design')]).then(([th, ds]) => {
+      if (mine !== turn) return;
+      const t = th.themeFor(doc, s.role, s.user, deviceTheme(s.user));
+      showTheme(t, t ? th.themeStyle(t) : '');
+      docCss = ds.designCss(doc.ui, doc.ui2);
+      if (draftCss === null) setStyle('fa-uicss', docCss);
+    });
   };
   subscribe(follow);
   follow();
