@@ -1,5 +1,5 @@
 import { expect, test, type Page } from '@playwright/test';
-import { open, openSection, saved, SAVE_WAIT_MS } from './fixtures';
+import { open, openSection, saved } from './fixtures';
 
 // Themes, sizes and zoom in Chromium: a theme picked on the tab recolours the top bar and the printed
 // invoice band and comes back at the next start from the document; a custom theme is added, applied
