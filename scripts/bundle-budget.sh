@@ -26,10 +26,13 @@
 # for the screens and the users tab's slot (about 0.6 kB; the users screen loads as a chunk of its own).
 # Raised by 35 kB (10 kB gzip) for the English interface: every screen's text table in its second
 # language, the pattern table of built texts and the language switch (about 31 kB, 8 kB gzip).
+# Raised by 10 kB (5 kB gzip) for themes, sizes and zoom (6.8 kB, 2.8 kB gzip: applying a saved theme
+# and the device's weights at start, the page zoom and Ctrl + / − / 0; the theme tables, the style text
+# builders, the themes tab, the font picker and the designer load as chunks of their own).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=355000      # bytes
-BUDGET_GZIP=117000  # bytes, gzip -9
+BUDGET=365000      # bytes
+BUDGET_GZIP=122000  # bytes, gzip -9
 
 shopt -s nullglob
 scripts=("$dist"/assets/index-*.js)
