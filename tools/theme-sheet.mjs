@@ -4,7 +4,9 @@
 //   node tools/theme-sheet.mjs [out.png] [--width 1100] [--cols 5] [--only key,key]
 //
 // Needs build/varnokest-serve (make build) and app/dist (or APP_DIST).
-import { writeFileSync } from "node:fs";
+import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import { benchDocument, benchPort, launch, startHost } from "./bench-page.mjs";
 
 const args = process.argv.slice(2);
@@ -32,25 +34,30 @@ try {
   let keys = await page.$$eval(".thm-tile", (els) => els.map((e) => e.getAttribute("data-k")));
   if (only) keys = keys.filter((k) => only.split(",").includes(k));
   const shots = [];
+  const dir = mkdtempSync(join(tmpdir(), "theme-sheet-"));
   for (const k of keys) {
     await page.locator(`.thm-tile[data-k="${k}"] .thm-pick`).click();
     await page.waitForFunction((k) => document.documentElement.getAttribute("data-fath") === k, k);
     await tab("العملاء");
+    await page.evaluate(() => window.scrollTo(0, 0));
     await page.waitForTimeout(150);
-    shots.push({ k, png: (await page.screenshot()).toString("base64") });
+    writeFileSync(join(dir, k + ".png"), await page.screenshot());
+    shots.push(k);
     await tab("الثيمات");
     await page.waitForSelector(".thm-tile");
   }
   // the tiles laid out by the browser itself, photographed as one picture
   const sheet = await browser.newPage({ viewport: { width: cols * 440, height: 400 } });
-  await sheet.setContent(
+  writeFileSync(
+    join(dir, "sheet.html"),
     `<body style="margin:0;background:#222;font:14px sans-serif;color:#fff">
      <div style="display:grid;grid-template-columns:repeat(${cols},440px)">
-     ${shots.map((s) => `<figure style="margin:0;padding:4px"><img style="width:432px;display:block" src="data:image/png;base64,${s.png}"><figcaption>${s.k}</figcaption></figure>`).join("")}
+     ${shots.map((k) => `<figure style="margin:0;padding:4px"><img style="width:432px;display:block" src="${k}.png"><figcaption>${k}</figcaption></figure>`).join("")}
      </div></body>`,
   );
-  await sheet.waitForFunction(() => [...document.images].every((i) => i.complete));
-  writeFileSync(out, await sheet.screenshot({ fullPage: true }));
+  await sheet.goto("file://" + join(dir, "sheet.html"), { timeout: 120_000 });
+  writeFileSync(out, await sheet.screenshot({ fullPage: true, timeout: 120_000 }));
+  rmSync(dir, { recursive: true, force: true });
   console.log(`${out}: ${shots.length} themes`);
 } finally {
   await browser?.close();
