@@ -6,7 +6,6 @@ import {
   BUILTIN_THEMES,
   customStyle,
   derive,
-  paletteOfFico,
   readCustom,
   themeByKey,
   themeFor,
@@ -157,19 +156,6 @@ describe('the theme a user sees at start', () => {
     expect(themeFor(doc({ fico: 13 }), 'owner', 'x', null)?.k).toBe('f12');
     expect(themeFor(doc(), 'owner', 'x', null)).toBeNull();
   });
-});
-
-describe('palette of fico', () => {
-  it.each([
-    [12, 11],
-    [17, 16],
-    [11, 10],
-    [10, 9],
-    [18, 8],
-    [9, 8],
-    ['12', 8],
-    [undefined, 8],
-  ])('%s -> %s', (f, p) => expect(paletteOfFico(f)).toBe(p));
 });
 
 it('keys by name: built-in, hidden built-in, palette, custom; unknown is none', () => {

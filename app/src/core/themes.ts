@@ -7,6 +7,7 @@
 // Nothing from the document reaches a style text unchecked: colours must read "#rrggbb", a gradient
 // angle must be a finite number and a key only letters and digits; a theme that fails is left out.
 import { contrast, hexColour, luma, mix, rgbOf } from './colour';
+import { paletteOf } from './brand';
 import type { Doc } from './doc';
 
 export interface Theme {
@@ -105,15 +106,6 @@ export const PALETTES: { n: string; c: string; l: string }[] = [
 
 /** The palettes offered for choosing. */
 export const CHOOSABLE_PALETTES = [8, 9, 10, 11, 12, 13, 14, 15, 16];
-
-/** The default palette of a factory's `fico`: 12 to 17 give 11 to 16, 11 gives 10, 10 gives 9, else 8. */
-export function paletteOfFico(fico: unknown): number {
-  const n = typeof fico === 'number' ? fico : NaN;
-  if (Number.isInteger(n) && n >= 12 && n <= 17) return n - 1;
-  if (n === 11) return 10;
-  if (n === 10) return 9;
-  return 8;
-}
 
 // ---- Style text ----
 
@@ -379,7 +371,7 @@ export function themeFor(doc: Doc, role: string, user: string, deviceKey: string
   if (typeof own === 'string') return own ? themeByKey(doc, own) : null;
   const device = themeByKey(doc, deviceKey);
   if (device) return device;
-  if (doc.fico !== undefined) return paletteTheme(paletteOfFico(doc.fico));
+  if (doc.fico !== undefined) return paletteTheme(paletteOf(doc.fico));
   return null;
 }
 
