@@ -2,8 +2,9 @@
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, describe, expect, it } from 'vitest';
-import { emptyDoc } from '../../core/doc';
-import { UsersPanel } from './UsersPanel';
+import { emptyDoc, type Doc } from '../../core/doc';
+import { BUILTIN_THEMES } from '../../core/themes';
+import { StyleLine, UsersPanel } from './UsersPanel';
 
 function mount(role = 'owner') {
   const box = document.createElement('div');
@@ -42,5 +43,41 @@ describe('the users screen of the local-only program', () => {
 
   it('is not drawn for other roles', () => {
     expect(mount('accountant').box.textContent).toBe('');
+  });
+});
+
+describe("a user's style, as the owner assigns it", () => {
+  it('sets the theme of a swatch under the lower-cased name, marks it, and the default removes it', () => {
+    const box = document.createElement('div');
+    document.body.append(box);
+    let doc: Doc = { ...emptyDoc(), hth: [BUILTIN_THEMES[0].k] };
+    const draw = () =>
+      act(() =>
+        render(
+          <StyleLine
+            doc={doc}
+            up={(e) => {
+              doc = e(doc);
+              draw();
+            }}
+            name="Sara"
+          />,
+          box,
+        ),
+      );
+    draw();
+    const swatches = box.querySelectorAll<HTMLButtonElement>('.fa-user-sw');
+    // a hidden built-in theme is not offered
+    expect(swatches).toHaveLength(BUILTIN_THEMES.length - 1);
+    expect(box.querySelector(`.fa-user-sw[data-k="${BUILTIN_THEMES[0].k}"]`)).toBeNull();
+    const pick = BUILTIN_THEMES[2].k;
+    act(() => box.querySelector<HTMLButtonElement>(`.fa-user-sw[data-k="${pick}"]`)!.click());
+    expect(doc.uth).toEqual({ sara: pick });
+    expect(box.querySelector('.fa-user-sw.on')?.getAttribute('data-k')).toBe(pick);
+    const dflt = [...box.querySelectorAll('button')].find((b) => b.textContent?.startsWith('الافتراضي'))!;
+    expect(dflt.textContent).toBe('الافتراضي');
+    act(() => dflt.click());
+    expect(doc.uth).toEqual({});
+    expect(box.querySelector('.fa-user-sw.on')).toBeNull();
   });
 });

@@ -28,6 +28,7 @@ import {
   serverAddress,
   setUserPw,
 } from '../../data/store';
+import { themeList } from '../../core/themes';
 import { ConfirmButton } from '../common/ConfirmButton';
 import type { SectionProps } from '../sections';
 import { SERVER, USERS } from './texts';
@@ -117,6 +118,45 @@ function Check({ label, on, set }: { label: string; on: boolean; set: (v: boolea
   );
 }
 
+/** The style the owner assigns to a user (`uth`): the default, or one swatch per theme offered. */
+export function StyleLine({
+  doc,
+  up,
+  name,
+}: {
+  doc: SectionProps['doc'];
+  up: SectionProps['up'];
+  name: string;
+}) {
+  const chosen = String(userSetting(doc, 'uth', name) ?? '');
+  return (
+    <div class="fa-user-line fa-user-style">
+      {USERS.style}{' '}
+      <button
+        type="button"
+        class={'fa-btn fa-ghost' + (chosen ? '' : ' on')}
+        onClick={() => up(setUserSetting('uth', name, undefined))}
+      >
+        {USERS.styleDefault}
+        {chosen ? '' : ' ✓'}
+      </button>
+      {themeList(doc).map((t) => (
+        <button
+          key={t.k}
+          type="button"
+          class={'fa-user-sw' + (chosen === t.k ? ' on' : '')}
+          data-k={t.k}
+          title={t.n}
+          aria-label={t.n}
+          aria-pressed={chosen === t.k}
+          style={{ background: t.c, boxShadow: `inset 0 0 0 5px ${t.l}` }}
+          onClick={() => up(setUserSetting('uth', name, t.k))}
+        />
+      ))}
+    </div>
+  );
+}
+
 function UserCard(props: {
   u: Account;
   doc: SectionProps['doc'];
@@ -160,6 +200,7 @@ function UserCard(props: {
           <li class="fa-dim">{USERS.noActivity}</li>
         )}
       </ul>
+      <StyleLine doc={doc} up={up} name={name} />
       {!owner && (
         <>
           <div class="fa-user-line">
