@@ -69,7 +69,12 @@ test('every tab draws under the policy and no request leaves the program', async
   const policy = start!.headers()['content-security-policy'];
   expect(policy).toContain("default-src 'self'");
   expect(policy).toContain("img-src 'self' data: blob:");
-  expect(policy).not.toContain('http');
+  // Only requests may name an http(s) address (the factory server's, set on the device); pictures,
+  // fonts, scripts and frames stay the program's own. The local backend refuses any outside request
+  // while no server is set, which the rest of this test checks.
+  const directives = policy.split(';').map((d: string) => d.trim());
+  expect(directives).toContain("connect-src 'self' data: blob: http: https:");
+  expect(directives.filter((d: string) => !d.startsWith('connect-src')).join(';')).not.toContain('http');
 
   // The entry picture is gone: the built-in splash shows, and its button enters.
   const enter = page.getByRole('button', { name: 'دخول' });
