@@ -5,6 +5,39 @@ import { expect, type Page } from '@playwright/test';
 /** The local backend's storage key of the factory's document (this edition's site "varno-eg"). */
 export const DOC_KEY = 'fa-off-varno-eg-data';
 
+/** One line of four pillows at 150 (600 before discount), the sample line of the small documents. */
+export const UNIT_LINE = { dens: 'مخدة فايبر', qty: 4, w: 0, l: 0, h: 0, price: 150, disc: 0, u: 'قطعة' };
+
+/**
+ * A small document not due for a backup: customer "علي حسن" (code 5), the item "مخدة فايبر" and
+ * his credit invoice 2001 of 2026-01-05 holding `UNIT_LINE`; `extra` adds or replaces top-level keys.
+ */
+export function oneInvoiceDoc(extra: object = {}): Record<string, unknown> {
+  return {
+    next: 100,
+    bk: { last: new Date().toISOString() },
+    customers: [{ id: 1, name: 'علي حسن', code: 5 }],
+    types: [{ id: 4, name: 'مخدة فايبر', code: 1, price: 150, unit: 'قطعة' }],
+    invoices: [
+      {
+        id: 10,
+        no: 2001,
+        custId: 1,
+        date: '2026-01-05',
+        cash: false,
+        lines: [UNIT_LINE],
+        disc: 0,
+        vat: false,
+        transport: 0,
+        prev: 0,
+        down: 0,
+        note: '',
+      },
+    ],
+    ...extra,
+  };
+}
+
 /** How long a test waits for the save queue (a pause of 1.5 s, then the write) on a loaded machine. */
 export const SAVE_WAIT_MS = 15_000;
 

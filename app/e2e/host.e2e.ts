@@ -3,6 +3,7 @@ import { spawn, type ChildProcess } from 'node:child_process';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { DOC_KEY as KEY } from './fixtures';
 
 // The host's web server and its start-up script in Chromium. Each test group starts its own
 // server (build/varnokest-serve, the program's server without the window) on a data root of its
@@ -10,7 +11,6 @@ import { join } from 'node:path';
 // The start-up script's own behaviour is shown on a bare start page, so that the application's
 // own saves do not mix with the test's writes; the start page tests use the built application.
 
-const KEY = 'fa-off-varno-eg-data';
 const DIST = process.env.E2E_DIST || 'dist';
 
 type Server = { url: string; root: string; proc: ChildProcess };

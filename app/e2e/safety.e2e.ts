@@ -1,17 +1,14 @@
 import { expect, test } from '@playwright/test';
+import { DOC_KEY, oneInvoiceDoc } from './fixtures';
 
 // The page under its content security policy: every main tab draws without a refused script, style
 // or picture, and nothing is fetched from outside the program, although the document names outside
 // pictures (the factory logo, a tab logo, the entry picture): the page drops them when it loads the
 // document, and the policy would refuse them anyway.
 
-const DOC_KEY = 'fa-off-varno-eg-data';
 const OUTSIDE = 'http://example.invalid/';
 
-const unitLine = { dens: 'مخدة فايبر', qty: 4, w: 0, l: 0, h: 0, price: 150, disc: 0, u: 'قطعة' };
-const doc = {
-  next: 100,
-  bk: { last: new Date().toISOString() },
+const doc = oneInvoiceDoc({
   brand: {
     name: 'مصنع الاختبار للإسفنج',
     logo: OUTSIDE + 'logo.png',
@@ -19,25 +16,7 @@ const doc = {
     logos: { n: OUTSIDE + 'tab.png' },
   },
   entry: { img: OUTSIDE + 'entry.png' },
-  customers: [{ id: 1, name: 'علي حسن', code: 5 }],
-  types: [{ id: 4, name: 'مخدة فايبر', code: 1, price: 150, unit: 'قطعة' }],
-  invoices: [
-    {
-      id: 10,
-      no: 2001,
-      custId: 1,
-      date: '2026-01-05',
-      cash: false,
-      lines: [unitLine],
-      disc: 0,
-      vat: false,
-      transport: 0,
-      prev: 0,
-      down: 0,
-      note: '',
-    },
-  ],
-};
+});
 
 test('every tab draws under the policy and no request leaves the program', async ({ page, baseURL }) => {
   const origin = new URL(baseURL!).origin;

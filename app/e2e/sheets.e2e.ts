@@ -1,7 +1,7 @@
 import { expect, test, type Locator, type Page } from '@playwright/test';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { open as openWith, saved, SAVE_WAIT_MS } from './fixtures';
+import { open as openWith, saved, SAVE_WAIT_MS, UNIT_LINE } from './fixtures';
 
 // Invoices in Chromium: saving from an invoice tab shows the saved banner; the invoice list finds an
 // invoice by number, customer name and code; a payment that settles it turns its head to "مدفوعة";
@@ -10,7 +10,6 @@ import { open as openWith, saved, SAVE_WAIT_MS } from './fixtures';
 const OUT = process.env.SHEETS_OUT || join('test-results', 'sheets');
 
 const volumeLine = { dens: 'سوبر 25', qty: 2, w: 160, l: 200, h: 20, price: 2300, disc: 5 };
-const unitLine = { dens: 'مخدة فايبر', qty: 4, w: 0, l: 0, h: 0, price: 150, disc: 0, u: 'قطعة' };
 
 const base = {
   next: 100,
@@ -29,7 +28,7 @@ const base = {
       custId: 3,
       date: '2026-01-05',
       cash: false,
-      lines: [unitLine],
+      lines: [UNIT_LINE],
       disc: 0,
       vat: false,
       transport: 0,
@@ -43,7 +42,7 @@ const base = {
       custId: 2,
       date: '2026-01-06',
       cash: true,
-      lines: [unitLine],
+      lines: [UNIT_LINE],
       disc: 0,
       vat: false,
       transport: 0,
@@ -57,7 +56,7 @@ const base = {
       custId: 1,
       date: '2026-02-01',
       cash: false,
-      lines: [volumeLine, unitLine],
+      lines: [volumeLine, UNIT_LINE],
       disc: 10,
       vat: true,
       transport: 100,

@@ -1,9 +1,9 @@
 import { expect, test, type Page } from '@playwright/test';
+import { DOC_KEY } from './fixtures';
 
 // The main screen in Chromium: which screen is shown, the tabs, the toolbar, the automatic backup
 // and the idle logout. The local backend's auto-entry presses the splash's "دخول" by itself.
 
-const DOC_KEY = 'fa-off-varno-eg-data';
 const TABS = [
   'العملاء',
   'الموردين',

@@ -1,34 +1,12 @@
 import { expect, test, type Page } from '@playwright/test';
-import { open, openSection, saved } from './fixtures';
+import { oneInvoiceDoc, open, openSection, saved } from './fixtures';
 
 // Themes, sizes and zoom in Chromium: a theme picked on the tab recolours the top bar and the printed
 // invoice band and comes back at the next start from the document; a custom theme is added, applied
 // and deleted; a built-in one is hidden and restored; the size class and Ctrl + / − / 0 change the
 // page zoom and the reset brings it back; the designer's reset wins over a press just before it.
 
-const unitLine = { dens: 'مخدة فايبر', qty: 4, w: 0, l: 0, h: 0, price: 150, disc: 0, u: 'قطعة' };
-const base = {
-  next: 100,
-  bk: { last: new Date().toISOString() },
-  customers: [{ id: 1, name: 'علي حسن', code: 5 }],
-  types: [{ id: 4, name: 'مخدة فايبر', code: 1, price: 150, unit: 'قطعة' }],
-  invoices: [
-    {
-      id: 10,
-      no: 2001,
-      custId: 1,
-      date: '2026-01-05',
-      cash: false,
-      lines: [unitLine],
-      disc: 0,
-      vat: false,
-      transport: 0,
-      prev: 0,
-      down: 0,
-      note: '',
-    },
-  ],
-};
+const base = oneInvoiceDoc();
 
 const tile = (page: Page, key: string) => page.locator(`.thm-tile[data-k="${key}"]`);
 const bg = (page: Page, sel: string) =>
