@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { conflictLabel, mergeDocs, RENUMBERED_NOTE } from './merge';
+import { conflictLabel, mergeDocs, NUMBER_NOTE, RENUMBERED_NOTE } from './merge';
 
 const inv = (id: number, no: number, total: number) => ({ id, no, total });
 
@@ -111,7 +111,8 @@ describe('mergeDocs', () => {
       expect(doc.invoices).toEqual([
         ...base.invoices,
         { id: 5, no: 12, custId: 4 },
-        { id: 11, no: 12, custId: 10 },
+        // its number 12 is the hosted invoice's too: the next free one after 13
+        { id: 11, no: 14, custId: 10 },
         { id: 9, no: 13, custId: 1 },
       ]);
       expect(doc.next).toBe(12);
@@ -125,9 +126,142 @@ describe('mergeDocs', () => {
     it('reports each moved record with its new id', () => {
       expect(conflicts.map((c) => [c.coll, c.from, c.id, c.label])).toEqual([
         ['customers', 4, 10, 'محلي' + RENUMBERED_NOTE],
-        ['invoices', 5, 11, 'فاتورة 12' + RENUMBERED_NOTE],
+        ['invoices', 5, 11, 'فاتورة 14' + NUMBER_NOTE(12) + RENUMBERED_NOTE],
       ]);
     });
+  });
+
+  describe('numbers given on two machines', () => {
+    // Both machines last saw invoice 2014, quote 3 and customer return 1; the host then took ids
+    // from 20, the local copy (which had made other records) from 25.
+    const b = {
+      invoices: [{ id: 10, no: 2014 }],
+      quotes: [{ id: 11, no: 3 }],
+      rets: [{ id: 12, kind: 'c', no: 1 }],
+      purchases: [{ id: 13, no: '14' }],
+      next: 20,
+    };
+    const add = (key: string, ...recs: object[]) => ({
+      ...b,
+      [key]: [...((b as Record<string, unknown>)[key] as object[]), ...recs],
+    });
+    it.each([
+      ['an invoice of the same series', 'invoices', [{ id: 20, no: 2015 }], [{ id: 25, no: 2015 }], [2016]],
+      [
+        'an invoice of another series',
+        'invoices',
+        [{ id: 20, no: 2015, ser: 'f' }],
+        [{ id: 25, no: 2015 }],
+        [2015],
+      ],
+      // only the one that collides moves, past every number in the merged list
+      [
+        'two invoices, the first taken',
+        'invoices',
+        [{ id: 20, no: 2015 }],
+        [
+          { id: 25, no: 2015 },
+          { id: 26, no: 2016 },
+        ],
+        [2017, 2016],
+      ],
+      [
+        'a delivery note of a series',
+        'invoices',
+        [{ id: 20, no: 7, ser: 's' }],
+        [{ id: 25, no: 7, ser: 's' }],
+        [8],
+      ],
+      ['a quote', 'quotes', [{ id: 20, no: 4 }], [{ id: 25, no: 4 }], [5]],
+      [
+        'a return of the same kind',
+        'rets',
+        [{ id: 20, kind: 'c', no: 2 }],
+        [{ id: 25, kind: 'c', no: 2 }],
+        [3],
+      ],
+      [
+        'a return of the other kind',
+        'rets',
+        [{ id: 20, kind: 's', no: 1 }],
+        [{ id: 25, kind: 'c', no: 2 }],
+        [2],
+      ],
+      // the supplier's own invoice number: two suppliers may well use the same
+      ['a purchase', 'purchases', [{ id: 20, no: '15' }], [{ id: 25, no: '15' }], ['15']],
+    ])('%s: the local new record takes the next free number when it is taken', (_n, key, h, recs, nos) => {
+      const l: { id: number; no: unknown }[] = recs;
+      const { doc, conflicts } = mergeDocs(
+        b,
+        { ...add(key, ...l), next: 27 },
+        { ...add(key, ...h), next: 21 },
+      );
+      const ids = l.map((r) => r.id);
+      const list = doc[key] as { id: number; no: unknown }[];
+      expect(ids.map((id) => list.find((r) => r.id === id)?.no)).toEqual(nos);
+      // the host's record keeps its number
+      expect(list.find((r) => r.id === 20)).toEqual(h[0]);
+      const moved = l.filter((r, i) => r.no !== nos[i]);
+      expect(conflicts.map((c) => [c.coll, c.id, c.label, c.server.id])).toEqual(
+        moved.map((r) => [
+          key,
+          r.id,
+          conflictLabel(key, { ...r, no: nos[l.indexOf(r)] }) + NUMBER_NOTE(r.no),
+          20,
+        ]),
+      );
+    });
+
+    it("the device's correction of a renumbered invoice's paid amount follows its number", () => {
+      const local = {
+        ...add('invoices', { id: 25, no: 2015 }),
+        fixes: [{ id: 26, invId: 25, no: 2015, from: 100, to: 90 }],
+        next: 27,
+      };
+      const { doc } = mergeDocs(b, local, add('invoices', { id: 20, no: 2015 }));
+      expect(doc.fixes).toEqual([{ id: 26, invId: 25, no: 2016, from: 100, to: 90 }]);
+    });
+
+    it('without a base a local invoice the host lacks is renumbered too; one the host has is not', () => {
+      const local = {
+        invoices: [
+          { id: 10, no: 2014, v: 2 },
+          { id: 25, no: 2014 },
+        ],
+        next: 27,
+      };
+      const { doc } = mergeDocs(null, local, b);
+      expect(doc.invoices).toEqual([
+        { id: 10, no: 2014, v: 2 },
+        { id: 25, no: 2015 },
+      ]);
+    });
+  });
+
+  it("customers' prices follow an item type that took a fresh id", () => {
+    // Both machines added item type 3; the local one also priced it for an old and a new customer.
+    const b = {
+      types: [{ id: 1, name: 'بلوك' }],
+      customers: [{ id: 2, name: 'أحمد', prices: { 1: 50 } }],
+      next: 3,
+    };
+    const hosted = { ...b, types: [...b.types, { id: 3, name: 'مرتبة' }], next: 4 };
+    const local = {
+      ...b,
+      types: [...b.types, { id: 3, name: 'شلتة' }],
+      customers: [
+        { id: 2, name: 'أحمد', prices: { 1: 50, 3: 70 } },
+        { id: 4, name: 'سيد', prices: { 3: 65 } },
+      ],
+      next: 5,
+    };
+    const { doc } = mergeDocs(b, local, hosted);
+    expect(doc.types).toEqual([...hosted.types, { id: 5, name: 'شلتة' }]);
+    expect(doc.customers).toEqual([
+      { id: 2, name: 'أحمد', prices: { 1: 50, 5: 70 } },
+      { id: 4, name: 'سيد', prices: { 5: 65 } },
+    ]);
+    expect(doc.next).toBe(6);
   });
 
   it('a record created on both sides with the same content is kept once', () => {

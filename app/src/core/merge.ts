@@ -139,7 +139,8 @@ function renumber(
       const v = r[ref.field];
       const to = typeof ref.to === 'string' ? ref.to : ref.to(r);
       return v !== undefined && v !== null && !!moved.get(to)?.has(String(v));
-    });
+    }) ||
+    (key === 'customers' && isObj(r.prices) && Object.keys(r.prices).some((k) => moved.get('types')?.has(k)));
   // Rounds until nothing more moves: a record that follows a moved one may collide in its turn.
   for (let grew = true; grew;) {
     grew = false;
@@ -166,7 +167,8 @@ function renumber(
     const b = index(B[key]);
     const refs = REFS.filter((x) => x.coll === key);
     const own = moved.get(key);
-    if (!own && !refs.length) continue;
+    const types = key === 'customers' ? moved.get('types') : undefined;
+    if (!own && !refs.length && !types) continue;
     local[key] = (L[key] as unknown[]).map((r) => {
       if (!hasId(r)) return r;
       const br = b.get(String(r.id));
@@ -179,6 +181,12 @@ function renumber(
         const v = r[ref.field];
         const target = v === undefined || v === null ? undefined : moved.get(to)?.get(String(v));
         if (target !== undefined) out = { ...out, [ref.field]: target };
+      }
+      // A customer's own prices are keyed by the item type's id.
+      if (types && isObj(out.prices) && Object.keys(out.prices).some((k) => types.has(k))) {
+        const prices: AnyDoc = {};
+        for (const [k, v] of Object.entries(out.prices)) prices[String(types.get(k) ?? k)] = v;
+        out = { ...out, prices };
       }
       return out;
     });
@@ -293,5 +301,78 @@ export function mergeDocs(
     result[key] = structuredClone(L[key]);
   }
   result.next = Math.max(counter(H.next), counter(L.next), next);
+  renumberVisible(result, B, H, conflicts);
   return { doc: result as Doc, conflicts };
+}
+
+/** Added to the label of a record whose number another machine had already given. */
+export const NUMBER_NOTE = (from: unknown) => ' (كان رقم ' + String(from) + ' واتاخد على جهاز تاني)';
+
+/**
+ * The numbered records, each numbered within its group: sales invoices per series (delivery notes
+ * included), quotes, returns per kind. Purchases carry the supplier's own number and are left alone.
+ */
+const NUMBERED: { coll: string; group: (r: Rec) => string }[] = [
+  { coll: 'invoices', group: (r) => (typeof r.ser === 'string' ? r.ser : '') },
+  { coll: 'quotes', group: () => '' },
+  { coll: 'rets', group: (r) => String(r.kind ?? '') },
+];
+
+/**
+ * Two machines number their new records from the same last number, so both may write invoice 2015.
+ * A record new on this device (neither in the base nor on the host) whose number another record of
+ * its group already has takes the group's highest number + 1; it is reported with its old number,
+ * and the device's corrections of its paid amount (`fixes`) follow. Changes `result` in place.
+ */
+function renumberVisible(result: AnyDoc, B: AnyDoc, H: AnyDoc, conflicts: Conflict[]): void {
+  for (const { coll, group } of NUMBERED) {
+    const list = result[coll];
+    if (!Array.isArray(list)) continue;
+    const b = index(B[coll]);
+    const h = index(H[coll]);
+    const isNew = (r: Rec) => !b.has(String(r.id)) && !h.has(String(r.id));
+    const used = new Map<string, Set<string>>();
+    const high = new Map<string, number>();
+    const use = (r: Rec) => {
+      const g = group(r);
+      (used.get(g) ?? used.set(g, new Set()).get(g)!).add(String(r.no));
+    };
+    for (const r of list) {
+      if (!hasId(r) || !has(r.no)) continue;
+      const g = group(r);
+      high.set(g, Math.max(high.get(g) ?? 0, Math.floor(numOrNull(r.no) ?? 0)));
+      if (!isNew(r)) use(r);
+    }
+    const changed = new Map<string, number>();
+    list.forEach((r: unknown, i) => {
+      if (!hasId(r) || !has(r.no) || !isNew(r)) return;
+      const g = group(r);
+      if (!used.get(g)?.has(String(r.no))) return use(r);
+      const server = list.find(
+        (x: unknown) => hasId(x) && x !== r && group(x) === g && String(x.no) === String(r.no),
+      ) as Rec;
+      const no = (high.get(g) ?? 0) + 1;
+      high.set(g, no);
+      const moved = { ...r, no };
+      list[i] = moved;
+      use(moved);
+      if (coll === 'invoices') changed.set(String(r.id), no);
+      const label = conflictLabel(coll, moved) + NUMBER_NOTE(r.no);
+      // A record that also took a fresh id is reported once, with both notes.
+      const known = conflicts.find((c) => c.coll === coll && String(c.id) === String(r.id));
+      if (known) {
+        known.label = label + RENUMBERED_NOTE;
+        known.local = moved;
+      } else conflicts.push({ coll, id: r.id, label, local: moved, server });
+    });
+    if (changed.size && Array.isArray(result.fixes)) {
+      const f = index(H.fixes);
+      const fb = index(B.fixes);
+      result.fixes = result.fixes.map((x: unknown) =>
+        hasId(x) && !f.has(String(x.id)) && !fb.has(String(x.id)) && changed.has(String(x.invId))
+          ? { ...x, no: changed.get(String(x.invId)) }
+          : x,
+      );
+    }
+  }
 }
