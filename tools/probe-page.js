@@ -19,11 +19,21 @@
       return Promise.resolve();
     }
   }
+  // When this script runs (the head's first element): the report's process time minus this page
+  // time is when navigation started.
+  say('script ' + performance.now().toFixed(0));
+  try {
+    new PerformanceObserver(function (list) {
+      list.getEntries().forEach(function (e) {
+        say(e.name + ' ' + e.startTime.toFixed(0));
+      });
+    }).observe({ type: 'paint', buffered: true });
+  } catch (e) {}
   var first = false;
   var work = false;
   function look() {
     var app = document.getElementById('app');
-    if (!first && app && app.firstElementChild) {
+    if (!first && ((app && app.firstElementChild) || document.getElementById('fa-boot'))) {
       first = true;
       say('first ' + performance.now().toFixed(0));
     }

@@ -90,6 +90,26 @@ describe('which screen is shown', () => {
     expect($('.fa-topbar')).not.toBeNull();
   });
 
+  it("the start page's start screen stays while the document loads and goes with the first screen to use", () => {
+    for (const next of [
+      { status: 'ready' as const, doc: doc() },
+      { status: 'out' as const, doc: null },
+    ]) {
+      act(() => render(null, root));
+      setState({ status: 'loading', doc: null });
+      const boot = document.createElement('div');
+      boot.id = 'fa-boot';
+      document.body.appendChild(boot);
+      act(() => render(<App />, root));
+      expect(boot.isConnected).toBe(true);
+      show(next);
+      expect(boot.isConnected).toBe(false);
+      // a later login's loading does not bring it back
+      show({ status: 'loading', doc: null });
+      expect(document.getElementById('fa-boot')).toBeNull();
+    }
+  });
+
   it('a PNG entry picture is drawn plain, another picture also as the background', () => {
     show({ doc: doc({ entry: { img: 'data:image/png;base64,AAAA' } }) });
     expect($('.bsm')?.className).toBe('bsm bsm-plain');

@@ -1,7 +1,7 @@
 // The application's frame: the login form while no document is ready, then the entry splash, then
 // the working screen. Page-wide duties (title, load-time corrections, permission flags and text
 // size, the watchers) are started here.
-import { useEffect, useRef, useState } from 'preact/hooks';
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { localDay } from '../core/dates';
 import { pictureAddress } from '../core/doc';
 import { checkEdit } from '../core/guard';
@@ -10,6 +10,7 @@ import { up } from '../data/store';
 import { loginName, SocialRow } from './brand/Social';
 import { LangButton, rootAttrs, useLang } from './common/lang';
 import { LoginForm } from './shell/LoginForm';
+import { dropBootScreen } from './shell/bootScreen';
 import { LoginHead } from './shell/LoginHead';
 import { measured } from './shell/measure';
 import { publishPageOutputs } from './shell/perms';
@@ -35,6 +36,11 @@ export function App() {
   const build = runningBuild() ?? 'dev';
 
   useEffect(() => startPage(), []);
+
+  // before the first frame of a screen to use
+  useLayoutEffect(() => {
+    if (s.status !== 'loading') dropBootScreen();
+  }, [s.status]);
 
   useEffect(() => {
     document.title = pageTitle(s.doc, TEXT.pageTitle);
