@@ -2,6 +2,7 @@
 // list of the palettes offered. The owner chooses; the theme code applies the palette.
 import { ficoOf, ICON_PALETTES, paletteOf, setKey } from '../../core/brand';
 import type { SectionProps } from '../sections';
+import { paletteName } from '../themes/names';
 import { TEXT } from './texts';
 
 export function FactoryIcon({ doc, up, role }: SectionProps) {
@@ -21,7 +22,7 @@ export function FactoryIcon({ doc, up, role }: SectionProps) {
       >
         {ICON_PALETTES.map((x) => (
           <option key={x.p} value={String(x.p)}>
-            {x.n}
+            {paletteName(x.p, x.n)}
           </option>
         ))}
       </select>

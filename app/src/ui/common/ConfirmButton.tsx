@@ -7,9 +7,8 @@
 //
 // Screens that need the armed state themselves (a list whose rows show it) use `useConfirm`.
 import type { ComponentChildren } from 'preact';
+import { CONFIRM_TEXT } from './texts';
 import { CONFIRM_MS, useConfirm } from './useConfirm';
-
-export const ASK_DELETE = 'تأكيد الحذف؟';
 
 export interface ConfirmButtonProps {
   /** what the button shows until it is pressed */
@@ -45,7 +44,7 @@ export function ConfirmButton(props: ConfirmButtonProps) {
       }}
       onBlur={() => c.disarm()}
     >
-      {armed ? (props.ask ?? ASK_DELETE) : props.label}
+      {armed ? (props.ask ?? CONFIRM_TEXT.askDelete) : props.label}
     </button>
   );
 }

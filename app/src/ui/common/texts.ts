@@ -32,3 +32,10 @@ export const NUM_TEXT = texts(
     high: 'The maximum is ',
   },
 );
+
+/** What a destructive button asks on its first press (ConfirmButton). */
+export const CONFIRM_TEXT = texts(
+  'common.CONFIRM_TEXT',
+  { askDelete: 'تأكيد الحذف؟', ask: 'تأكيد؟' },
+  { askDelete: 'Confirm delete?', ask: 'Confirm?' },
+);

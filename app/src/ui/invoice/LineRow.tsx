@@ -25,8 +25,6 @@ export interface LineRowProps {
   onRemove: (row: number) => void;
 }
 
-const [cCode, cQty, cW, cL, cH, cName, , cPrice, cDisc] = T.cols;
-
 function Num(props: {
   label: string;
   value: string;
@@ -34,6 +32,8 @@ function Num(props: {
   readOnly?: boolean;
   title?: string;
   code?: boolean;
+  /** a discount box: Enter passes over it */
+  disc?: boolean;
   /** why the box is refused, or '' */
   why?: string;
   onText: (t: string) => void;
@@ -45,6 +45,7 @@ function Num(props: {
       inputMode="decimal"
       class={'fa-in fa-num' + (props.code ? ' fa-lcode' : '') + (props.why ? ' fa-bad' : '')}
       aria-label={props.label}
+      data-disc={props.disc ? '' : undefined}
       aria-invalid={props.why ? true : undefined}
       value={props.off ? '' : props.value}
       disabled={props.off}
@@ -62,6 +63,8 @@ function Num(props: {
 
 function LineRowImpl(p: LineRowProps) {
   useLang();
+  // the column names in the language now (read while drawing, never kept from the first drawing)
+  const [cCode, cQty, cW, cL, cH, cName, , cPrice, cDisc] = T.cols;
   const { line, row } = p;
   const unitLine = line.u !== '';
   const rec = lineRecord(line, p.types);
@@ -124,6 +127,7 @@ function LineRowImpl(p: LineRowProps) {
       </div>
       <Num
         label={cDisc}
+        disc
         value={line.disc}
         why={why.disc}
         readOnly={!p.mayDisc}

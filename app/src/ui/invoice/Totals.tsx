@@ -20,6 +20,8 @@ export function Box(props: {
   num?: boolean;
   cls?: string;
   hint?: string;
+  /** a discount box: Enter passes over it */
+  disc?: boolean;
   /** why the box is refused, or '' */
   why?: string;
   onText: (t: string) => void;
@@ -37,6 +39,7 @@ export function Box(props: {
         dir={props.num ? 'ltr' : undefined}
         inputMode={props.num ? 'decimal' : undefined}
         aria-label={props.label}
+        data-disc={props.disc ? '' : undefined}
         placeholder={props.ph}
         readOnly={props.readOnly}
         title={props.title}
@@ -64,6 +67,7 @@ export function Totals({ mode, ed, doc }: { mode: Mode; ed: InvoiceForm; doc: Do
       <div class="fa-tots-in">
         <Box
           label={T.disc}
+          disc
           cls="fa-fdisc"
           hint={
             mode !== 'supplier' && custDisc > 0 && party?.dtype !== 'month'

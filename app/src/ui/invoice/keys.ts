@@ -15,7 +15,7 @@ function describe(el: HTMLInputElement | HTMLSelectElement | HTMLTextAreaElement
     usable: visible && !el.disabled && !readOnly && type !== 'checkbox' && type !== 'radio',
     filled: el instanceof HTMLSelectElement ? value !== '' && value !== '0' : value !== '',
     passOver: el.getAttribute('placeholder') === '0' || el.dataset.phone !== undefined,
-    disc: (el.getAttribute('aria-label') ?? '').includes('خصم'),
+    disc: el.dataset.disc !== undefined,
   };
 }
 

@@ -247,11 +247,11 @@ export function DesignerPanel({ doc, up }: SectionProps) {
       <nav class="fa-subnav dsn-tabs">
         {DESIGN_SECTIONS.map((s) => (
           <button key={s} type="button" class={s === section ? 'on' : ''} onClick={() => setSection(s)}>
-            {s}
+            {T.sections[s] ?? s}
           </button>
         ))}
       </nav>
-      <h4>{T.head(section)}</h4>
+      <h4>{T.head(T.sections[section] ?? section)}</h4>
       <p class="fa-dim">{T.note}</p>
       <h5>{T.general}</h5>
       <div class="dsn-prev2">
@@ -285,7 +285,7 @@ export function DesignerPanel({ doc, up }: SectionProps) {
             up(resetSection(section));
           }}
         >
-          {T.resetSection(section)}
+          {T.resetSection(T.sections[section] ?? section)}
         </button>
         <button
           type="button"

@@ -7,7 +7,8 @@ import type { SectionProps } from '../sections';
 import { publishPageOutputs } from '../shell/perms';
 import { SETTINGS_PANELS, type EntryCard } from './panels';
 import { CardIcon } from './icons';
-import { ENTRY_CARDS, TEXT } from './texts';
+import { ENTRY_CARDS } from './tabs';
+import { TEXT } from './texts';
 
 /** Back to the default typeface, weights and size class of this device. */
 export function resetFonts(): void {

@@ -100,7 +100,7 @@ export function FontsPanel() {
             onClick={() => setFont(f.key)}
           >
             <span>
-              {f.label}
+              {f.key ? f.label : T.defaultFace}
               {font === f.key && ' ✓'}
             </span>
             <span class="fnt-sample" style={f.key ? { fontFamily: `'${f.key}'` } : undefined}>

@@ -4,7 +4,8 @@ import { useState } from 'preact/hooks';
 import type { SectionProps } from '../sections';
 import { EntryTab } from './EntryTab';
 import { SETTINGS_PANELS, type SettingsTab } from './panels';
-import { SUBTABS, TEXT } from './texts';
+import { SUBTABS } from './tabs';
+import { TEXT } from './texts';
 
 function Columns({ tab, props }: { tab: SettingsTab; props: SectionProps }) {
   const mine = SETTINGS_PANELS.filter((p) => p.tab === tab);

@@ -1,5 +1,6 @@
 // The owner's tab "الثيمات": the theme tiles (press to apply, delete with a question), the restore of
 // hidden built-in themes, and a new theme from three colours or from a picture.
+import { themeName } from './names';
 import { useState } from 'preact/hooks';
 import { hexColour } from '../../core/colour';
 import { pictureColours, pictureGradient } from '../../core/pictureColours';
@@ -75,7 +76,7 @@ export function ThemesTab({ doc, up, user }: SectionProps) {
                 >
                   <span class="thm-in" style={{ background: t.l }} />
                 </span>
-                <span class="thm-nm">{t.n}</span>
+                <span class="thm-nm">{themeName(t)}</span>
                 {t.k === current && <span class="thm-ck">✓</span>}
               </button>
               {themes.length <= 1 ? (

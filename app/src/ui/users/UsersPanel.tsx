@@ -29,7 +29,10 @@ import {
   setUserPw,
 } from '../../data/store';
 import { themeList } from '../../core/themes';
+import { themeName } from '../themes/names';
 import { ConfirmButton } from '../common/ConfirmButton';
+import { shown, useLang } from '../common/lang';
+import { CONFIRM_TEXT } from '../common/texts';
 import type { SectionProps } from '../sections';
 import { SERVER, USERS } from './texts';
 import './users.css';
@@ -100,7 +103,7 @@ function ServerCard() {
       {current && (
         <ConfirmButton
           label={SERVER.local}
-          ask="تأكيد؟"
+          ask={CONFIRM_TEXT.ask}
           class="fa-btn fa-ghost"
           onConfirm={() => void restart(null)}
         />
@@ -146,8 +149,8 @@ export function StyleLine({
           type="button"
           class={'fa-user-sw' + (chosen === t.k ? ' on' : '')}
           data-k={t.k}
-          title={t.n}
-          aria-label={t.n}
+          title={themeName(t)}
+          aria-label={themeName(t)}
           aria-pressed={chosen === t.k}
           style={{ background: t.c, boxShadow: `inset 0 0 0 5px ${t.l}` }}
           onClick={() => up(setUserSetting('uth', name, t.k))}
@@ -182,13 +185,13 @@ function UserCard(props: {
       <div class="fa-user-head">
         <b dir="ltr">{name}</b>
         <span>
-          {owner ? 'صاحب المصنع' : roleLabel(u.role)} ·{' '}
+          {owner ? USERS.roles.owner : shown(roleLabel(u.role))} ·{' '}
           {u.factory_id === null || u.factory_id === undefined
             ? USERS.allFactories
             : props.factoryName(u.factory_id)}
         </span>
       </div>
-      <div class="fa-user-presence">{presenceLine(props.presence, props.now)}</div>
+      <div class="fa-user-presence">{shown(presenceLine(props.presence, props.now))}</div>
       <ul class="fa-user-acts">
         {props.acts.length ? (
           props.acts.map((a, i) => (
@@ -232,7 +235,7 @@ function UserCard(props: {
             {EXTRA_TABS.map((t) => (
               <Check
                 key={t}
-                label={t}
+                label={shown(t)}
                 on={list('uopen').includes(t)}
                 set={(v) => up(toggleUserLabel('uopen', name, t, v))}
               />
@@ -243,7 +246,7 @@ function UserCard(props: {
             {tabsForRole(u.role).map((t) => (
               <Check
                 key={t}
-                label={t}
+                label={shown(t)}
                 on={!list('utabs').includes(t)}
                 set={(v) => up(toggleUserLabel('utabs', name, t, !v))}
               />
@@ -269,7 +272,7 @@ function UserCard(props: {
                 setPw('');
                 props.done(USERS.pwChanged);
               },
-              (e) => props.done('', accountError(errText(e))),
+              (e) => props.done('', shown(accountError(errText(e)))),
             )
           }
         >
@@ -286,7 +289,7 @@ function UserCard(props: {
                   up(forgetUser(name));
                   props.reload();
                 },
-                (e) => props.done('', accountError(errText(e))),
+                (e) => props.done('', shown(accountError(errText(e)))),
               )
             }
           />
@@ -312,7 +315,7 @@ function Accounts({ doc, up }: SectionProps) {
   const loadUsers = () =>
     listUsers().then(
       (l) => setUsers(l as Account[]),
-      (e) => done('', accountError(errText(e))),
+      (e) => done('', shown(accountError(errText(e)))),
     );
   const loadLive = () => {
     setNow(Date.now());
@@ -362,7 +365,7 @@ function Accounts({ doc, up }: SectionProps) {
           <select class="fa-in" value={role} onChange={(e) => setRole(e.currentTarget.value)}>
             {ROLES.map((r) => (
               <option key={r.role} value={r.role}>
-                {r.create}
+                {shown(r.create)}
               </option>
             ))}
           </select>
@@ -387,7 +390,7 @@ function Accounts({ doc, up }: SectionProps) {
                 done(USERS.created);
                 void loadUsers();
               },
-              (e) => done('', accountError(errText(e))),
+              (e) => done('', shown(accountError(errText(e)))),
             )
           }
         >
@@ -418,6 +421,7 @@ function Accounts({ doc, up }: SectionProps) {
 }
 
 export function UsersPanel(props: SectionProps) {
+  useLang();
   if (props.role !== 'owner') return null;
   return (
     <div class="fa-users-tab">
