@@ -1,7 +1,7 @@
 // The name a theme or a colour palette is drawn with: a built-in one's name in the interface
 // language; a theme the factory made keeps the name it was given.
 import type { Theme } from '../../core/themes';
-import { THEME_NAMES } from './texts';
+import { THEME_NAMES } from './nameTexts';
 
 export function themeName(t: Theme): string {
   return (!t.custom && THEME_NAMES[t.k]) || t.n;
