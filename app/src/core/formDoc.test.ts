@@ -1,6 +1,16 @@
 // @vitest-environment jsdom
 import { describe, expect, it } from 'vitest';
-import { escapeHtml, formDocHtml, lineTotalText, pickBrand, safeLogo, type FormDocData } from './formDoc';
+import { emptyLine, type LineForm } from './editor';
+import {
+  escapeHtml,
+  formDocHtml,
+  lineTotalText,
+  pickBrand,
+  quoteDocData,
+  safeLogo,
+  type FormDocData,
+  type QuoteForm,
+} from './formDoc';
 
 const PNG = 'data:image/png;base64,iVBORw0KGgo=';
 
@@ -119,4 +129,78 @@ describe('brand and values', () => {
 
   it('escapes the four markup characters', () =>
     expect(escapeHtml('<a href="x">&</a>')).toBe('&lt;a href=&quot;x&quot;&gt;&amp;&lt;/a&gt;'));
+});
+
+describe('quoteDocData', () => {
+  const line = (over: Partial<LineForm>): LineForm => ({ ...emptyLine(), ...over });
+  const TOTALS = { vol: 0, sub: 1000, afterDisc: 900, vat: 126, total: 1076 };
+  const quote = (over: Partial<QuoteForm> = {}): QuoteForm => ({
+    no: '7',
+    party: 'محل النور',
+    date: '2026-12-17',
+    lines: [],
+    disc: '',
+    transport: '',
+    vat: false,
+    note: '',
+    totals: TOTALS,
+    ...over,
+  });
+
+  it('prints every line with something typed, in the nine columns', () => {
+    const d = quoteDocData(
+      quote({
+        lines: [
+          // 190 × 90 × 25 cm = 0.4275 m³ × 3,000 = 1,282.5 a piece, × 2 = 2,565
+          line({ code: '11', dens: 'سوبر 25', qty: '2', w: '190', l: '90', h: '25', price: '3000' }),
+          line({}),
+          // a unit line keeps no measures even when some were typed before the unit was known
+          line({ dens: 'مخدة', qty: '3', w: '5', h: '9', price: '150.5', u: 'قطعة' }),
+          // width mode 3 has no height; no count yet, so no line total
+          line({ dens: 'فوم', w: '160', l: '200', h: '7', price: '40', m: 3 }),
+        ],
+      }),
+      [],
+      'ar',
+    );
+    expect(d.lines).toEqual([
+      ['11', 'سوبر 25', '2', '190', '90', '25', 'متر مكعب', '3000', '2,565'],
+      // 3 × 150.5 = 451.5, rounded to the pound as the editor shows it
+      ['', 'مخدة', '3', '', '', '', 'قطعة', '150.5', '452'],
+      ['', 'فوم', '', '160', '200', '', 'متر', '40', ''],
+    ]);
+    expect(d).toMatchObject({ kind: 'quote', no: '7', party: 'محل النور', date: '2026-12-17' });
+  });
+
+  it.each([
+    ['the total alone when nothing is added or taken off', {}, 'ar', [['الإجمالي', '1,076 ج.م']]],
+    [
+      'discount, transport and tax before the total',
+      { disc: '10', transport: '50', vat: true },
+      'ar',
+      [
+        ['الخصم', '10%'],
+        ['نقل', '50 ج.م'],
+        ['ضريبة 14%', '126 ج.م'],
+        ['الإجمالي', '1,076 ج.م'],
+      ],
+    ],
+    [
+      'English labels and currency',
+      { transport: '50' },
+      'en',
+      [
+        ['Transport', '50 EGP'],
+        ['Total', '1,076 EGP'],
+      ],
+    ],
+    [
+      'no row for a discount that does not read as a number',
+      { disc: 'x' },
+      'ar',
+      [['الإجمالي', '1,076 ج.م']],
+    ],
+  ] as const)('prints %s', (_, over, lang, want) => {
+    expect(quoteDocData(quote(over), [], lang).totals).toEqual(want);
+  });
 });

@@ -1,7 +1,11 @@
 // The printed document of an entry form that has no sheet of its own (a return, a sales statement
 // being written): the form's values as a plain page with the factory's name or logo, in Arabic or
 // English. Pure: the screens hand in the values, the brand and the language.
-import { fmtNum } from './money';
+import { lineRecord, type LineForm } from './editor';
+import { lineAmount, type Totals } from './invoice';
+import { shownUnit, type ItemType } from './items';
+import { fmtNum, roundPound } from './money';
+import { num } from './read';
 
 export type FormDocKind = 'retC' | 'retS' | 'quote';
 export type DocLang = 'ar' | 'en';
@@ -27,6 +31,10 @@ const LABELS = {
     unit: 'الوحدة',
     note: 'ملاحظة',
     retTotal: 'إجمالي المرتجع',
+    disc: 'الخصم',
+    transport: 'نقل',
+    vat: 'ضريبة 14%',
+    currency: ' ج.م',
   },
   en: {
     retC: 'Customer return',
@@ -48,6 +56,10 @@ const LABELS = {
     unit: 'Unit',
     note: 'Note',
     retTotal: 'Return total',
+    disc: 'Discount',
+    transport: 'Transport',
+    vat: '14% tax',
+    currency: ' EGP',
   },
 } as const;
 
@@ -176,4 +188,57 @@ export function formDocHtml(d: FormDocData, brand: Brand, lang: DocLang): string
     totals +
     '</div>'
   );
+}
+
+/** An amount with the currency of the document's language. */
+export function docMoney(x: number, lang: DocLang): string {
+  return fmtNum(x) + LABELS[lang].currency;
+}
+
+/** A sales statement as its editor holds it. */
+export interface QuoteForm {
+  no: string;
+  party: string;
+  date: string;
+  lines: LineForm[];
+  /** the invoice discount in percent, transport and tax as typed or ticked */
+  disc: string;
+  transport: string;
+  vat: boolean;
+  note: string;
+  totals: Totals;
+}
+
+/**
+ * The printed sales statement: every line with anything typed in it, in the nine columns (measures a
+ * unit line does not use stay empty, a line total of 0 is empty), then the discount, transport and
+ * tax that apply and the total, so that the printed lines and figures add up as on the form.
+ */
+export function quoteDocData(q: QuoteForm, types: ItemType[], lang: DocLang): FormDocData {
+  const L = LABELS[lang];
+  const lines = q.lines
+    .filter((l) => [l.code, l.dens, l.qty, l.w, l.l, l.h, l.price, l.disc].some((v) => v.trim() !== ''))
+    .map((l) => {
+      const unit = l.u !== '';
+      const amount = roundPound(lineAmount(lineRecord(l, types)));
+      return [
+        l.code.trim(),
+        l.dens.trim(),
+        l.qty.trim(),
+        unit ? '' : l.w.trim(),
+        unit ? '' : l.l.trim(),
+        unit || l.m === 3 ? '' : l.h.trim(),
+        shownUnit(l),
+        l.price.trim(),
+        Number.isFinite(amount) && amount !== 0 ? fmtNum(amount) : '',
+      ];
+    });
+  const totals: [string, string][] = [];
+  const disc = num(q.disc);
+  if (disc > 0) totals.push([L.disc, fmtNum(disc) + '%']);
+  const transport = num(q.transport);
+  if (transport > 0) totals.push([L.transport, docMoney(transport, lang)]);
+  if (q.vat) totals.push([L.vat, docMoney(q.totals.vat, lang)]);
+  totals.push([L.total, docMoney(q.totals.total, lang)]);
+  return { kind: 'quote', no: q.no, party: q.party, date: q.date, lines, note: q.note, totals };
 }

@@ -10,12 +10,16 @@
 import { formInvoice } from '../../core/editor';
 import { setPhoneEdit, type Blocker } from '../../core/editorSave';
 import { fmtNum } from '../../core/money';
+import { useEffect } from 'preact/hooks';
+import { markFormDoc } from '../../print/formDoc';
 import { ConfirmButton } from '../common/ConfirmButton';
+import { FormPrintButton } from '../print/FormPrintButton';
 import { EditorHead } from './EditorHead';
 import { LineList, TypeNames, UnknownTypes } from './LineList';
 import { PartyBox } from './PartyBox';
 import { onEnter } from './keys';
 import { PROFIT_BOX } from './open';
+import { quoteDocHtml } from './quoteDoc';
 import { T } from './texts';
 import { Summary, Totals } from './Totals';
 import { useInvoiceForm, type InvoiceFormProps } from './useInvoiceForm';
@@ -28,6 +32,11 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
   const ed = useInvoiceForm(props);
   const { root, form, kind, party, fixing, warn, msg } = ed;
   const saveLabel = fixing ? T.saveFix : mode === 'quote' ? T.saveQuote : T.saveNew;
+  // a sales statement has no sheet until it is saved: it prints a document of what the form holds
+  const printed = mode === 'quote' ? () => quoteDocHtml(doc, ed) : null;
+  useEffect(() => {
+    if (printed && root.current) markFormDoc(root.current, printed);
+  });
 
   return (
     <div
@@ -77,6 +86,7 @@ export function InvoiceEditor(props: InvoiceEditorProps) {
         <button type="button" class="fa-btn fa-save" disabled={ed.blocked} onClick={ed.save}>
           {saveLabel}
         </button>
+        {printed && <FormPrintButton build={printed} />}
         {fixing ? (
           <button type="button" class="fa-btn fa-ghost" onClick={() => props.onDone?.(null)}>
             {T.cancelFix}

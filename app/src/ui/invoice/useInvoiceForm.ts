@@ -312,6 +312,7 @@ export function useInvoiceForm(props: InvoiceFormProps) {
     canPrice,
     canDisc,
     fixing,
+    orig,
     tpl,
     totals,
     prev,

@@ -1,8 +1,10 @@
 // @vitest-environment jsdom
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
-import { afterEach, describe, expect, it } from 'vitest';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { emptyDoc, type Doc, type Rec } from '../../core/doc';
+import { installFormDocPath } from '../../print/formDoc';
+import { cleanupPrint } from '../../print/print';
 import { discardParked } from '../invoice/parked';
 import { T } from '../invoice/texts';
 import { PAGE_CARDS, QuotesTab } from './QuotesTab';
@@ -267,5 +269,89 @@ describe('deleting a quote', () => {
     s.click(s.button(s.box, QT.delAsk));
     expect(s.$('.qt-saved')).toBeNull();
     expect(s.$('.qt-none').textContent).toBe(QT.none);
+  });
+});
+
+describe('printing', () => {
+  // what the paper would hold at the moment the browser prints: the documents root and the print root
+  function printed(press: () => void) {
+    const seen = { doc: '', sheet: '', title: '', cells: [] as string[] };
+    const print = vi.spyOn(window, 'print').mockImplementation(() => {
+      window.dispatchEvent(new Event('beforeprint'));
+      const root = document.getElementById('fa-docroot');
+      seen.doc = root?.textContent ?? '';
+      seen.title = root?.querySelector('.fd-ttl')?.textContent ?? '';
+      seen.cells = [...(root?.querySelectorAll('tbody td') ?? [])].map((c) => c.textContent ?? '');
+      seen.sheet = document.querySelector('#fa-printroot .fa-sheet')?.textContent ?? '';
+      window.dispatchEvent(new Event('afterprint'));
+    });
+    press();
+    vi.advanceTimersByTime(1000);
+    expect(print).toHaveBeenCalledTimes(1);
+    return seen;
+  }
+  const tz = process.env.TZ;
+  let pathOn = false;
+  function setup(now: string) {
+    if (!pathOn) installFormDocPath(window);
+    pathOn = true;
+    process.env.TZ = 'Africa/Cairo'; // UTC+2 in December
+    vi.useFakeTimers({ now: new Date(now) });
+  }
+  afterEach(() => {
+    cleanupPrint();
+    vi.useRealTimers();
+    vi.restoreAllMocks();
+    process.env.TZ = tz;
+    localStorage.clear();
+  });
+
+  it('prints the statement being written, dated today in Cairo, beside an open saved card', () => {
+    setup('2026-12-16T23:30:00Z'); // 01:30 on the 17th in Cairo
+    const s = mount({ ...BASE, brand: { name: 'مصنع الفارنو' } });
+    s.click(s.$('.qt-head', s.card(32)));
+    s.click(s.button(s.box, QT.add));
+    const ed = s.$('.fa-ied');
+    type(ed.querySelector('.fa-codein'), '7');
+    type(cell(ed, 0, C_NAME), 'مرتبة');
+    type(cell(ed, 0, C_QTY), '4');
+    const seen = printed(() => s.click(s.button(ed, '🖨 طباعة')));
+    expect(seen.title).toBe('بيان بيع 11');
+    expect(seen.sheet).toBe('');
+    for (const part of [
+      'مصنع الفارنو',
+      'العميل: أحمد علي',
+      'التاريخ: 2026-12-17',
+      'مرتبة',
+      'الإجمالي6,000 ج.م',
+    ])
+      expect(seen.doc).toContain(part);
+    // 4 mattresses at 1,500
+    expect(seen.cells).toEqual(['11', 'مرتبة', '4', '', '', '', 'قطعة', '1500', '6,000']);
+  });
+
+  it('prints a correction with the saved statement\'s own number and date, in English with "fa-lang" en', () => {
+    setup('2026-12-17T10:00:00Z');
+    localStorage.setItem('fa-lang', 'en');
+    const s = mount();
+    s.click(s.$('.qt-head', s.card(32)));
+    s.click(s.button(s.card(32), QT.correct));
+    const ed = s.$('.fa-ied', s.card(32));
+    const seen = printed(() => s.click(s.button(ed, '🖨 طباعة')));
+    expect(seen.title).toBe('Sale note 9');
+    expect(seen.doc).toContain('Date: 2026-02-20');
+    expect(seen.doc).toContain('Customer: أحمد علي');
+  });
+
+  it("prints the saved card's sheet, not the unsaved statement written above it", () => {
+    setup('2026-12-17T10:00:00Z');
+    const s = mount();
+    s.click(s.button(s.box, QT.add));
+    type(s.$('.fa-ied .fa-codein'), '8');
+    s.click(s.$('.qt-head', s.card(32)));
+    const seen = printed(() => s.click(s.button(s.$('.qt-actrow', s.card(32)), '🖨 طباعة')));
+    expect(seen.doc).toBe('');
+    expect(seen.sheet).toContain('أحمد علي');
+    expect(seen.sheet).not.toContain('محمود حسن');
   });
 });
