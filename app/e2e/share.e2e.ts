@@ -219,3 +219,75 @@ test.describe('a statement of 200 rows', () => {
     expect(pngs).toHaveLength(pics.length);
   });
 });
+
+/** `count` employees on the payroll, the first with an advance this month. */
+function staff(count: number) {
+  const employees = Array.from({ length: count }, (_, i) => ({
+    id: 10 + i,
+    name: 'عامل ' + (i + 1),
+    title: 'فني',
+    salary: 3000 + i * 50,
+    hired: '2026-01-01',
+  }));
+  return {
+    next: 10 + count,
+    bk: { last: new Date().toISOString() },
+    entry: { skip: true },
+    brand: { name: 'مصنع الفارنو للإسفنج' },
+    employees,
+  };
+}
+
+test.describe('the payroll sheet', () => {
+  test.setTimeout(240_000);
+
+  // 70 rows of about 29 CSS px under a heading of about 180: more than one A5-shaped page of a
+  // sheet as wide as the screen's card
+  test('as pictures and as PDF: A5-shaped pages named by the period, the PDF as many pages', async ({
+    page,
+  }) => {
+    await page.clock.setFixedTime(new Date(2026, 11, 10, 12));
+    await page.addInitScript(() => localStorage.setItem('fa-print', '{"paper":"A4","orient":"portrait"}'));
+    await open(page, staff(70), 'العاملين');
+    const bar = '.fa-hr-sheetcard .fa-share';
+    await expect(page.locator('.fa-hr-sheetcard tbody tr')).toHaveCount(70);
+    await page.waitForFunction(() => document.fonts.status === 'loaded');
+    const pics = await downloads(
+      page,
+      bar,
+      'إرسال صورة',
+      'تم تنزيل الملف على الجهاز، أرسله من واتساب كمرفق.',
+    );
+    expect(pics.length).toBeGreaterThanOrEqual(2);
+    expect(pics.map((f) => f.name)).toEqual(pics.map((_, i) => `Payroll-2026-12-01-${i + 1}.png`));
+    for (const f of pics) {
+      const [w, h] = pngSize(f.file);
+      expect(h).toBe(Math.round((w * 595) / 420));
+    }
+    const [pdf] = await downloads(
+      page,
+      bar,
+      'إرسال PDF',
+      'تم تنزيل الملف على الجهاز، أرسله من واتساب كمرفق.',
+    );
+    expect(pdf.name).toBe('Payroll-2026-12-01.pdf');
+    expect(readFileSync(pdf.file).subarray(0, 8).toString()).toBe('%PDF-1.4');
+    const pages = pdfPages(pdf.file);
+    expect(pages).toHaveLength(pics.length);
+    for (const p of pages) expect(p).toEqual([595, 842]);
+  });
+});
+
+test('the item report\'s "PDF" downloads the report as "Item-Report.pdf"', async ({ page }) => {
+  await start(page, 40);
+  await page.locator('.fa-subnav button[data-tab="items"]').click();
+  const rep = page.locator('.fa-ir');
+  // 40 invoices of one piece of فوم 25 and invoice 1125: 41 pieces, 25 pillows
+  await expect(rep.locator('.ir-row .ir-name')).toHaveCount(2);
+  await page.waitForFunction(() => document.fonts.status === 'loaded');
+  const { name, file } = await download(page, '.fa-ir .ir-share', 'PDF');
+  expect(name).toBe('Item-Report.pdf');
+  expect(readFileSync(file).subarray(0, 8).toString()).toBe('%PDF-1.4');
+  expect(pdfPages(file)).toEqual([[420, 595]]);
+  await expect(rep.locator('.ir-share')).toContainText('تم تنزيل الملف على الجهاز.');
+});

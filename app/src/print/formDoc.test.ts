@@ -62,6 +62,30 @@ describe('the documents path', () => {
     expect(print).toHaveBeenCalledTimes(1);
   });
 
+  it("prints on the device's paper: the page box, and the program's window told first", async () => {
+    localStorage.setItem('fa-print', '{"paper":"A5","orient":"landscape"}');
+    let answer!: () => void;
+    const told: string[] = [];
+    const w = window as unknown as { kestPaper?: (t: string) => Promise<void> };
+    w.kestPaper = (t) => {
+      told.push(t);
+      return new Promise((res) => (answer = res));
+    };
+    const print = vi.spyOn(window, 'print').mockImplementation(() => {});
+    try {
+      printFormDoc('x');
+      expect(document.getElementById('fa-pagestyle')!.textContent).toBe('@page{size:A5 landscape;margin:0}');
+      expect(told).toEqual(['A5 landscape']);
+      expect(print).not.toHaveBeenCalled();
+      answer();
+      await Promise.resolve();
+      await Promise.resolve();
+      expect(print).toHaveBeenCalledTimes(1);
+    } finally {
+      delete w.kestPaper;
+    }
+  });
+
   it('puts everything back when the browser cannot print', () => {
     vi.spyOn(window, 'print').mockImplementation(() => {
       throw new Error('no print');

@@ -8,7 +8,7 @@
 //   installFormDocPath(win)   any other print while such a form is shown prints its document,
 //                             unless a print root of another document is already up
 import { pickBrand, type Brand, type DocLang } from '../core/formDoc';
-import { loadPaper } from './settings';
+import { loadPrintSettings, tellPaper, writePageBox } from './settings';
 
 export const DOC_ROOT_ID = 'fa-docroot';
 const DOC_CLASSES = ['fa-doc-on', 'fa-doc-a5'];
@@ -63,8 +63,11 @@ export function markFormDoc(el: Element, build: Build): void {
   (el as unknown as Record<string, Build>)[BUILD] = build;
 }
 
-/** Puts the document into #fa-docroot (at the end of the body) and turns the documents path on. */
-export function showFormDoc(html: string, doc: Document = document): void {
+/**
+ * Puts the document into #fa-docroot (at the end of the body), sets the page box for the device's
+ * paper and turns the documents path on.
+ */
+export function showFormDoc(html: string, doc: Document = document, settings = loadPrintSettings()): void {
   let root = doc.getElementById(DOC_ROOT_ID);
   if (!root) {
     root = doc.createElement('div');
@@ -72,7 +75,8 @@ export function showFormDoc(html: string, doc: Document = document): void {
   }
   if (doc.body.lastElementChild !== root) doc.body.appendChild(root);
   root.innerHTML = html;
-  const a5 = loadPaper() === 'A5';
+  writePageBox(doc, settings, true);
+  const a5 = settings.paper === 'A5';
   for (const el of [doc.body, root]) {
     el.classList.add('fa-doc-on');
     el.classList.toggle('fa-doc-a5', a5);
@@ -89,14 +93,23 @@ export function clearFormDoc(doc: Document = document): void {
   doc.body.classList.remove(...DOC_CLASSES);
 }
 
-/** Prints this document; when the browser's print fails, everything is put back. */
+/**
+ * Prints this document, once the program's window knows the paper (a browser prints at once); when
+ * the browser's print fails, everything is put back.
+ */
 export function printFormDoc(html: string, win: Window = window): void {
-  showFormDoc(html, win.document);
-  try {
-    win.print();
-  } catch {
-    clearFormDoc(win.document);
-  }
+  const settings = loadPrintSettings();
+  showFormDoc(html, win.document, settings);
+  const ask = () => {
+    try {
+      win.print();
+    } catch {
+      clearFormDoc(win.document);
+    }
+  };
+  const told = tellPaper(settings, win);
+  if (told) told.then(ask, ask);
+  else ask();
 }
 
 function shownForm(doc: Document): Element | null {

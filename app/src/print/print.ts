@@ -4,8 +4,8 @@
 // the page-box rule for the device's paper goes into <style id="fa-pagestyle">, and body classes
 // switch the page into print mode (fa-p1; fa-pm for several pages; fa-narrow on A5 portrait).
 // After "afterprint", or 60 s at the latest, the root and the classes go again.
-import { isNarrow, pageStyleText, paperMm, sheetMinHeightMm, type PrintSettings } from '../core/print';
-import { loadPrintSettings } from './settings';
+import { isNarrow, paperMm, sheetMinHeightMm, type PrintSettings } from '../core/print';
+import { loadPrintSettings, tellPaper, writePageBox } from './settings';
 import { fillWindows } from './rows';
 import { fitA5, normaliseSheets, ROOT_ID } from './sheets';
 
@@ -51,13 +51,7 @@ export function preparePrint(
 ): PrintSettings {
   const doc = el.ownerDocument;
   const multi = !!opts.multi;
-  let style = doc.getElementById('fa-pagestyle');
-  if (!style) {
-    style = doc.createElement('style');
-    style.id = 'fa-pagestyle';
-    doc.head.appendChild(style);
-  }
-  style.textContent = pageStyleText(settings, multi);
+  writePageBox(doc, settings, multi);
 
   doc.getElementById(ROOT_ID)?.remove();
   const root = doc.createElement('div');
@@ -85,21 +79,6 @@ export function cleanupPrint(doc: Document = document): void {
   cancelPending();
   doc.getElementById(ROOT_ID)?.remove();
   doc.body.classList.remove(...BODY_CLASSES);
-}
-
-/**
- * Tells the program's window the paper of the print about to be asked for ("A5 landscape"): its
- * browser view lays the page out on the print dialog's paper and ignores the page-box rule. The
- * print waits for the window's answer. A browser has no kestPaper and goes by the rule: null.
- */
-function tellPaper(s: PrintSettings): Promise<unknown> | null {
-  const tell = (window as { kestPaper?: (text: string) => Promise<unknown> }).kestPaper;
-  if (typeof tell !== 'function') return null;
-  try {
-    return Promise.resolve(tell(s.paper + ' ' + s.orient));
-  } catch {
-    return null;
-  }
 }
 
 /**
