@@ -5,7 +5,7 @@ import { BACKEND_DOMAIN, FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME } from '../da
 import { diffDocs, isEmptyChange, type ChangeSet } from '../core/changes';
 import { HUB_KEY, hubAddress } from '../core/hubAddress';
 import { createEmulator, type MergeFn, type OfflineConfig } from './local/emulator';
-import { chooseAfterDamage, readNotice } from './local/damaged';
+import { chooseAfterDamage, englishDevice, readNotice } from './local/damaged';
 import {
   autoEntryStep,
   badgeText,
@@ -123,13 +123,18 @@ interface BootWindow {
 
   if (notice) {
     const ask = () =>
-      chooseAfterDamage(document, notice, emu.storedAtStart, (name) =>
-        realFetch
-          ? realFetch('./__kest/backups/' + encodeURIComponent(name)).then((r) => {
-              if (!r.ok) throw new Error(String(r.status));
-              return r.text();
-            })
-          : Promise.reject(new Error('offline')),
+      chooseAfterDamage(
+        document,
+        notice,
+        emu.storedAtStart,
+        (name) =>
+          realFetch
+            ? realFetch('./__kest/backups/' + encodeURIComponent(name)).then((r) => {
+                if (!r.ok) throw new Error(String(r.status));
+                return r.text();
+              })
+            : Promise.reject(new Error('offline')),
+        englishDevice(storage),
       ).then((choice) => {
         if (choice.kind !== 'stored') emu.adopt(choice.text);
         choosing = false;

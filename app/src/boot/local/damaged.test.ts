@@ -1,6 +1,13 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it } from 'vitest';
-import { chooseAfterDamage, DAMAGED_ID, documentText, readNotice, type DamagedNotice } from './damaged';
+import {
+  chooseAfterDamage,
+  DAMAGED_ID,
+  documentText,
+  englishDevice,
+  readNotice,
+  type DamagedNotice,
+} from './damaged';
 
 beforeEach(() => {
   document.body.innerHTML = '';
@@ -114,5 +121,39 @@ describe('the choice after a damaged start', () => {
     expect(buttons()[0].textContent).toBe('تأكيد؟ البرنامج هيبدأ فاضي');
     buttons()[0].click();
     await expect(empty).resolves.toEqual({ kind: 'empty', text: '{}' });
+  });
+
+  it("follows the device's English choice: English texts, left to right, no Arabic letter", async () => {
+    const choice = chooseAfterDamage(document, NOTICE, true, () => Promise.resolve('{}'), true);
+    const box = document.getElementById(DAMAGED_ID)!;
+    expect([box.dir, box.lang]).toEqual(['ltr', 'en']);
+    expect(box.textContent).toContain('moved it aside as «state.json.damaged-20261216-141012»');
+    expect(buttons().map((b) => b.textContent)).toEqual([
+      'Open the last sound daily copy — 2026-12-15 (1234 records)',
+      'Open the copy kept inside the program',
+      'Start with no data',
+    ]);
+    expect(box.textContent).not.toMatch(/[\u0600-\u06ff]/);
+    buttons()[2].click();
+    expect(buttons()[2].textContent).toBe('Confirm? The program will start empty');
+    buttons()[1].click();
+    await expect(choice).resolves.toEqual({ kind: 'stored' });
+  });
+
+  it.each([
+    ['en', true],
+    ['ar', false],
+    [null, false],
+  ])('a stored "fa-lang" of %s means English: %s', (stored, en) => {
+    expect(englishDevice({ getItem: () => stored })).toBe(en);
+  });
+
+  it('reads Arabic when storage refuses to be read', () => {
+    const refusing = {
+      getItem: () => {
+        throw new Error('denied');
+      },
+    };
+    expect([englishDevice(refusing), englishDevice(null)]).toEqual([false, false]);
   });
 });

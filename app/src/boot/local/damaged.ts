@@ -33,6 +33,32 @@ export const DAMAGED_TEXT = {
   copyFailed: 'النسخة دي ما اتفتحتش — جرّب اختيار تاني',
 };
 
+/** The same texts in English, for a device whose interface is English ("fa-lang"). */
+export const DAMAGED_TEXT_EN: typeof DAMAGED_TEXT = {
+  title: 'The data file on this device is damaged and does not open',
+  moved: ['The program did not delete it: it moved it aside as «', '» and will leave it as it is.'],
+  stayed:
+    'The program could not move it, so it will not write over it: changes will not be saved in the file until the problem is solved.',
+  ask: 'What would you like to open instead?',
+  copy: (date: string, records: number) =>
+    'Open the last sound daily copy — ' + date + ' (' + records + ' records)',
+  stored: 'Open the copy kept inside the program',
+  empty: 'Start with no data',
+  emptyConfirm: 'Confirm? The program will start empty',
+  none: 'There is no sound copy to open instead.',
+  opening: 'Opening the copy…',
+  copyFailed: 'This copy did not open — try another choice',
+};
+
+/** Whether the device chose the English interface: the stored "fa-lang", read as the page starts. */
+export function englishDevice(storage: Pick<Storage, 'getItem'> | null | undefined): boolean {
+  try {
+    return storage?.getItem('fa-lang') === 'en';
+  } catch {
+    return false;
+  }
+}
+
 /** A notice as the host wrote it, or null for anything else. */
 export function readNotice(v: unknown): DamagedNotice | null {
   if (!v || typeof v !== 'object') return null;
@@ -64,16 +90,20 @@ export function chooseAfterDamage(
   notice: DamagedNotice,
   hasStored: boolean,
   fetchCopy: (name: string) => Promise<string>,
+  en = false,
 ): Promise<DamagedChoice> {
   return new Promise((resolve) => {
-    const T = DAMAGED_TEXT;
+    const T = en ? DAMAGED_TEXT_EN : DAMAGED_TEXT;
+    const dir = en ? 'ltr' : 'rtl';
     const shade = doc.createElement('div');
     shade.id = DAMAGED_ID;
-    shade.setAttribute('dir', 'rtl');
+    shade.setAttribute('dir', dir);
+    shade.setAttribute('lang', en ? 'en' : 'ar');
     shade.setAttribute('role', 'alertdialog');
     shade.style.cssText =
       'position:fixed;inset:0;z-index:2147483000;background:rgba(30,20,12,.55);display:flex;' +
-      'align-items:center;justify-content:center;font:15px/1.7 system-ui,sans-serif;direction:rtl';
+      'align-items:center;justify-content:center;font:15px/1.7 system-ui,sans-serif;direction:' +
+      dir;
     const box = doc.createElement('div');
     box.style.cssText =
       'background:#fffaf2;color:#2b1d12;max-width:560px;margin:16px;padding:22px 26px;border-radius:10px;' +
@@ -88,7 +118,7 @@ export function chooseAfterDamage(
     };
     line(T.title, 'font-size:18px;font-weight:700;color:#a61b1b');
     if (notice.file) {
-      // The file name is left to right inside the Arabic sentence, and never broken.
+      // The file name is left to right inside the sentence, and never broken.
       const p = line(T.moved[0], '');
       const name = doc.createElement('bdi');
       name.setAttribute('dir', 'ltr');

@@ -162,4 +162,26 @@ describe('the list of records edited in two places', () => {
     expect(document.getElementById(REVIEW_PANEL_ID)).toBeNull();
     expect(document.getElementById(REVIEW_BUTTON_ID)).toBeNull();
   });
+
+  it('reads English on an English page, the record labels kept as they are', () => {
+    document.body.innerHTML = '';
+    document.documentElement.lang = 'en';
+    try {
+      const list: ReviewRow[] = [{ coll: 'customers', id: 3, label: 'أحمد علي', at: '2026-12-16' }];
+      const store = { read: () => list, seen: () => [] };
+      paintBadge(document, 'نسخة أوفلاين — البيانات على الجهاز');
+      paintReview(document, list, store);
+      const btn = document.getElementById(REVIEW_BUTTON_ID)!;
+      expect(btn.textContent).toBe('⚠ Changed in two places: 1 — show');
+      btn.click();
+      const panel = document.getElementById(REVIEW_PANEL_ID)!;
+      expect(panel.dir).toBe('ltr');
+      expect(panel.querySelector('.fa-off-confrow span')!.textContent).toBe(
+        'customer — أحمد علي  (2026-12-16)',
+      );
+      expect(panel.textContent!.replace('أحمد علي', '')).not.toMatch(/[\u0600-\u06ff]/);
+    } finally {
+      document.documentElement.lang = 'ar';
+    }
+  });
 });

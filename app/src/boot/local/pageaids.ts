@@ -126,6 +126,27 @@ export const COLLECTION_WORDS: Record<string, string> = {
   mdisc: 'خصم',
 };
 
+/** The review's texts in English, for a page whose interface is English. */
+const REVIEW_EN = {
+  title: 'Changed in two places',
+  note: 'These records were changed on this device and on the server. Your change on this device is the one kept; check them if you need to.',
+  seen: 'Seen',
+  button: (n: number) => '⚠ Changed in two places: ' + n + ' — show',
+  words: {
+    customers: 'customer',
+    suppliers: 'supplier',
+    types: 'item type',
+    invoices: 'invoice',
+    receipts: 'receipt',
+    purchases: 'purchases',
+    payouts: 'payout',
+    cashbook: 'cash box',
+    rets: 'return',
+    xst: 'work',
+    mdisc: 'discount',
+  } as Record<string, string>,
+};
+
 export interface ReviewRow {
   coll: string;
   id: unknown;
@@ -134,8 +155,8 @@ export interface ReviewRow {
 }
 
 /** One row's text: the collection word, " — ", the label (or the id), and the date in parentheses. */
-export function reviewRowText(e: ReviewRow): string {
-  const word = COLLECTION_WORDS[e.coll] ?? e.coll;
+export function reviewRowText(e: ReviewRow, en = false): string {
+  const word = (en ? REVIEW_EN.words : COLLECTION_WORDS)[e.coll] ?? e.coll;
   const label = e.label !== undefined && e.label !== null && e.label !== '' ? e.label : String(e.id);
   return word + ' — ' + label + (e.at ? '  (' + e.at + ')' : '');
 }
@@ -166,7 +187,9 @@ export function paintReview(doc: Document, list: ReviewRow[], store: ReviewStore
     bar.appendChild(btn);
   }
   btn.onclick = () => openReview(doc, store);
-  const text = '⚠ اتعدلت في مكانين: ' + list.length + ' — اعرض';
+  const text = english(doc)
+    ? REVIEW_EN.button(list.length)
+    : '⚠ اتعدلت في مكانين: ' + list.length + ' — اعرض';
   if (btn.textContent !== text) btn.textContent = text;
 }
 
@@ -174,24 +197,28 @@ export function paintReview(doc: Document, list: ReviewRow[], store: ReviewStore
 export function openReview(doc: Document, store: ReviewStore): void {
   doc.getElementById(REVIEW_PANEL_ID)?.remove();
   const rows = store.read();
+  const en = english(doc);
+  const dir = en ? 'ltr' : 'rtl';
   const panel = doc.createElement('div');
   panel.id = REVIEW_PANEL_ID;
-  panel.setAttribute('dir', 'rtl');
+  panel.setAttribute('dir', dir);
   panel.style.cssText =
     'position:fixed;left:0;right:0;bottom:26px;max-height:60vh;overflow:auto;z-index:80;background:#fffdf7;' +
-    'border-top:3px solid #b4341f;padding:10px 14px;box-sizing:border-box;direction:rtl;color:#3b2a1e;' +
+    'border-top:3px solid #b4341f;padding:10px 14px;box-sizing:border-box;direction:' +
+    dir +
+    ';color:#3b2a1e;' +
     'font:14px/1.6 system-ui,"Segoe UI",sans-serif';
   const head = doc.createElement('div');
   head.style.cssText = 'display:flex;justify-content:space-between;align-items:center;font-weight:700';
   const title = doc.createElement('span');
-  title.textContent = REVIEW_TITLE;
+  title.textContent = en ? REVIEW_EN.title : REVIEW_TITLE;
   const close = doc.createElement('button');
   close.type = 'button';
   close.textContent = '✕';
   close.onclick = () => panel.remove();
   head.append(title, close);
   const note = doc.createElement('p');
-  note.textContent = REVIEW_NOTE;
+  note.textContent = en ? REVIEW_EN.note : REVIEW_NOTE;
   note.style.margin = '4px 0 8px';
   panel.append(head, note);
   for (const e of rows) {
@@ -200,10 +227,10 @@ export function openReview(doc: Document, store: ReviewStore): void {
     row.style.cssText =
       'display:flex;justify-content:space-between;gap:8px;padding:4px 0;border-top:1px solid #eadfcd';
     const t = doc.createElement('span');
-    t.textContent = reviewRowText(e);
+    t.textContent = reviewRowText(e, en);
     const ok = doc.createElement('button');
     ok.type = 'button';
-    ok.textContent = REVIEW_SEEN;
+    ok.textContent = en ? REVIEW_EN.seen : REVIEW_SEEN;
     ok.onclick = () => {
       const left = store.seen(e.coll, e.id);
       row.remove();

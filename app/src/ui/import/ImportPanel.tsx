@@ -22,6 +22,7 @@ import { str } from '../../core/read';
 import { readSheetFile, SheetFileError, templateFile, XLSX_TYPE } from '../../files/sheetfile';
 import { downloadFile } from '../shell/download';
 import type { SectionProps } from '../sections';
+import { shown } from '../common/lang';
 import { IT } from './texts';
 import './import.css';
 
@@ -51,11 +52,11 @@ function Rows({ title, list, max }: { title: string; list: RowNote[]; max: numbe
 
 function Block({ part, plan }: { part: Part; plan: Plan }) {
   const label = KIND_INFO[part.kind].label;
-  const first = plan.add.slice(0, 4).map(recLabel).join('، ') + (plan.add.length > 4 ? '…' : '');
+  const first = plan.add.slice(0, 4).map(recLabel).join(IT.listSep) + (plan.add.length > 4 ? '…' : '');
   return (
     <div class="imp-block" data-kind={part.kind}>
       <h4>
-        {label}
+        {shown(label)}
         {part.sheet !== label && IT.ofSheet(part.sheet)}
       </h4>
       <div class="imp-counts">

@@ -6,6 +6,8 @@ export const IT = texts(
   'import.IT',
   {
     title: 'استيراد من إكسيل',
+    /** between the names of the first records to be added */
+    listSep: '، ',
     note: 'بيضيف الناقص بس. أي حاجة موجودة بتتخطّى ومش بتتعدّل. أرصدة العملاء والموردين بتتسجل كرصيد افتتاحي. الاستيراد بيتم على الموقع اللي انت فيه بس.',
     allMode: 'ملف واحد بكل الأوراق',
     allNote:
@@ -55,6 +57,7 @@ export const IT = texts(
   },
   {
     title: 'Import from Excel',
+    listSep: ', ',
     note: 'Only adds what is missing. Anything already there is skipped and not changed. Customer and supplier balances are recorded as opening balances. The import applies to the site you are on only.',
     allMode: 'One file with all the sheets',
     allNote:
