@@ -67,7 +67,12 @@ function factory(rows: number) {
   };
 }
 
-async function start(page: Page, rows: number, paper = '{"paper":"A5","orient":"portrait"}') {
+async function start(
+  page: Page,
+  rows: number | object,
+  paper = '{"paper":"A5","orient":"portrait"}',
+  section = 'العملاء',
+) {
   await page.addInitScript((p) => {
     localStorage.setItem('fa-print', p);
     // counts the files the page hands to the browser, so a test waits for every download
@@ -78,7 +83,7 @@ async function start(page: Page, rows: number, paper = '{"paper":"A5","orient":"
       return made.call(URL, obj);
     };
   }, paper);
-  await open(page, factory(rows), 'العملاء');
+  await open(page, typeof rows === 'number' ? factory(rows) : rows, section);
 }
 
 async function openInvoice(page: Page): Promise<void> {
@@ -247,8 +252,7 @@ test.describe('the payroll sheet', () => {
     page,
   }) => {
     await page.clock.setFixedTime(new Date(2026, 11, 10, 12));
-    await page.addInitScript(() => localStorage.setItem('fa-print', '{"paper":"A4","orient":"portrait"}'));
-    await open(page, staff(70), 'العاملين');
+    await start(page, staff(70), '{"paper":"A4","orient":"portrait"}', 'العاملين');
     const bar = '.fa-hr-sheetcard .fa-share';
     await expect(page.locator('.fa-hr-sheetcard tbody tr')).toHaveCount(70);
     await page.waitForFunction(() => document.fonts.status === 'loaded');
