@@ -81,13 +81,13 @@ describe('date texts', () => {
   });
 
   it.each([
-    ['2026-01-09', '9/1/2026', '09/01/2026', 'الجمعة'],
-    ['2026-12-19', '19/12/2026', '19/12/2026', 'السبت'],
-    ['2026-04-24', '24/4/2026', '24/04/2026', 'الجمعة'],
-    ['أمس', 'أمس', 'أمس', ''], // not a date: printed as it is
-    ['', '', '', ''],
-  ])('prints %j for the sheets', (d, short, long, day) => {
-    expect([dmyShort(d), dmyLong(d), weekday(d)]).toEqual([short, long, day]);
+    ['2026-01-09', '9/1/2026', '09/01/2026', 'الجمعة', 'Friday'],
+    ['2026-12-19', '19/12/2026', '19/12/2026', 'السبت', 'Saturday'],
+    ['2026-04-24', '24/4/2026', '24/04/2026', 'الجمعة', 'Friday'],
+    ['أمس', 'أمس', 'أمس', '', ''], // not a date: printed as it is
+    ['', '', '', '', ''],
+  ])('prints %j for the sheets', (d, short, long, day, dayEn) => {
+    expect([dmyShort(d), dmyLong(d), weekday(d), weekday(d, 'en')]).toEqual([short, long, day, dayEn]);
   });
 
   it('formats the clock with two digits each', () => {

@@ -83,12 +83,15 @@ export function dmyLong(date: string): string {
   return p ? `${two(p[2])}/${two(p[1])}/${p[0]}` : date;
 }
 
-const WEEKDAYS = ['الأحد', 'الاثنين', 'الثلاثاء', 'الأربعاء', 'الخميس', 'الجمعة', 'السبت'];
+const WEEKDAYS = {
+  ar: ['الأحد', 'الاثنين', 'الثلاثاء', 'الأربعاء', 'الخميس', 'الجمعة', 'السبت'],
+  en: ['Sunday', 'Monday', 'Tuesday', 'Wednesday', 'Thursday', 'Friday', 'Saturday'],
+};
 
-/** The Arabic weekday name of a calendar date, "" when it is not a date. */
-export function weekday(date: string): string {
+/** The weekday name of a calendar date in Arabic (or English), "" when it is not a date. */
+export function weekday(date: string, l: 'ar' | 'en' = 'ar'): string {
   const t = utcDay(date);
-  return t === null ? '' : WEEKDAYS[new Date(t).getUTCDay()];
+  return t === null ? '' : WEEKDAYS[l][new Date(t).getUTCDay()];
 }
 
 /** The clock of the top bar for a local moment: time HH:MM (24 hours) and date DD/MM/YYYY. */

@@ -35,6 +35,26 @@ describe('english', () => {
     expect(english('سداد للمورد الأمل')).toBe('Payment to supplier الأمل');
   });
 
+  it.each([
+    // the program's fixed words kept in the document, shown in English where they are drawn
+    ['قطعة', 'Piece'],
+    ['متر مكعب', 'Cubic metre'],
+    ['نص جملة', 'Half wholesale'],
+    ['إنستا باي', 'InstaPay'],
+    ['فاتورة فوم 12', 'Foam invoice 12'],
+    ['دفعة مقدمة فاتورة اسفنج 40', 'Down payment, sponge invoice 40'],
+    // a cash category after "صرف:" with and without the user's note; the note stays as typed
+    ['صرف: كهرباء ومياه', 'Paid out: Electricity and water'],
+    ['صرف: نقل - عربية الحاج', 'Paid out: Transport - عربية الحاج'],
+    ['صرف: سلفة أحمد سمير', 'Paid out: advance أحمد سمير'],
+    ['صرف: مرتب أحمد - نوفمبر', 'Paid out: salary أحمد - نوفمبر'],
+    // a name where a category could be stays a name
+    ['صرف: شركة النيل', 'Paid out: شركة النيل'],
+    ['مرتب نوفمبر ٢٠٢٦', 'Salary November 2026'],
+  ])('fixed word %s → %s', (ar, en) => {
+    expect(english(ar)).toBe(en);
+  });
+
   it('tries the patterns longest fixed text first', () => {
     const fixed = PATTERN_ORDER.map((p) => p.fixed);
     expect(fixed).toEqual([...fixed].sort((a, b) => b - a));

@@ -5,7 +5,9 @@
 // Order of trial: an exact entry; then the patterns, the one with the longest fixed text first (so
 // "فاتورة رقم $" wins over "فاتورة $"); then the entries ending in ":" as prefixes, longest first.
 // In a pattern "$" is any run of at least one character (the shortest that lets the whole text
-// match) and "#" a run of digits; the matched parts go, in order, into the English text.
+// match) and "#" a run of digits; the matched parts go, in order, into the English text. "@" is a
+// run like "$" that may be one of the program's fixed words (a cash category), alone or before
+// " - " and a note: the word is given in English, anything else stays as it is.
 
 const EXACT: Record<string, string> = {
   'رصيد سابق': 'Previous balance',
@@ -20,6 +22,40 @@ const EXACT: Record<string, string> = {
   كاش: 'Mobile cash',
   'إنستا باي': 'InstaPay',
   شيك: 'Cheque',
+  // the program's fixed words kept in the document: price tiers, units, invoice tabs' own names
+  جملة: 'Wholesale',
+  'نص جملة': 'Half wholesale',
+  قطاعي: 'Retail',
+  'متر مكعب': 'Cubic metre',
+  'م³': 'm³',
+  م3: 'm³',
+  كيلو: 'kg',
+  كجم: 'kg',
+  عبوة: 'Pack',
+  كرتونة: 'Carton',
+  قطعة: 'Piece',
+  متر: 'Metre',
+  'متر مربع': 'Square metre',
+  لتر: 'Litre',
+  طن: 'Ton',
+  شوال: 'Sack',
+  كيس: 'Bag',
+  لفة: 'Roll',
+  دستة: 'Dozen',
+  طقم: 'Set',
+  'فاتورة فوم': 'Foam invoice',
+  'فاتورة اسفنج': 'Sponge invoice',
+  'فاتورة جديدة': 'New invoice',
+  // the cash box's expense categories
+  مورد: 'Supplier',
+  سلف: 'Advances',
+  مرتبات: 'Salaries',
+  نقل: 'Transport',
+  'كهرباء ومياه': 'Electricity and water',
+  غاز: 'Gas',
+  إيجار: 'Rent',
+  صيانة: 'Maintenance',
+  أخرى: 'Other',
 };
 
 const PATTERNS: [string, string][] = [
@@ -40,6 +76,8 @@ const PATTERNS: [string, string][] = [
   ['# يوم', '$ days'],
   ['الفواتير ($)', 'Invoices ($)'],
   ['فاتورة $', 'Invoice $'],
+  ['فاتورة فوم $', 'Foam invoice $'],
+  ['فاتورة اسفنج $', 'Sponge invoice $'],
   ['متبقي $', 'Remaining $'],
   ['حد ائتماني $', 'Credit limit $'],
   ['حد $ (متجاوز)', 'Limit $ (exceeded)'],
@@ -80,7 +118,13 @@ const PATTERNS: [string, string][] = [
   ['رصيد سابق: $', 'Previous balance: $'],
   ['سداد للمورد $', 'Payment to supplier $'],
   ['سداد موردين $', 'Supplier payments $'],
-  ['صرف: $', 'Paid out: $'],
+  ['صرف: @', 'Paid out: @'],
+  ['صرف: سلفة $', 'Paid out: advance $'],
+  ['صرف: مرتب $', 'Paid out: salary $'],
+  ['سلفة $', 'Advance $'],
+  ['مرتب $', 'Salary $'],
+  ['دفعة مقدمة فاتورة فوم $', 'Down payment, foam invoice $'],
+  ['دفعة مقدمة فاتورة اسفنج $', 'Down payment, sponge invoice $'],
   ['عملاء $', 'Customers $'],
   ['فاتورة رقم $', 'Invoice no. $'],
   ['فاتورة مورد$', 'Supplier invoice$'],
@@ -192,7 +236,7 @@ function compile([ar, en]: [string, string]): Pattern {
   let src = '';
   let fixed = 0;
   for (const ch of ar) {
-    if (ch === '$') src += '(.+?)';
+    if (ch === '$' || ch === '@') src += '(.+?)';
     else if (ch === '#') src += '(\\d+)';
     else {
       src += escape(ch);
@@ -210,9 +254,19 @@ export const PATTERN_ORDER: readonly Pattern[] = PATTERNS.map(compile)
 
 const PREFIX_ORDER = [...PREFIXES].sort((a, b) => b[0].length - a[0].length);
 
+function fixedWord(part: string): string {
+  const cut = part.indexOf(' - ');
+  const head = cut < 0 ? part : part.slice(0, cut);
+  const en = EXACT[head];
+  return en === undefined ? part : en + part.slice(head.length);
+}
+
 function fill(en: string, parts: string[]): string {
   let i = 0;
-  return en.replace(/\$/g, () => parts[i++] ?? '');
+  return en.replace(/[$@]/g, (slot) => {
+    const part = parts[i++] ?? '';
+    return slot === '@' ? fixedWord(part) : part;
+  });
 }
 
 const ARABIC = /[\u0600-\u06FF]/;

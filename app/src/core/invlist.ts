@@ -2,6 +2,7 @@
 // paid and remaining amounts, the list's filter, order and sums, and the invoice-tab settings.
 import { coll, displayCode, type Doc, type Edit, type Rec } from './doc';
 import { invoiceTotals, isZilaf, paidOn, receiptSums, type Totals } from './invoice';
+import type { Lang } from './lang';
 import { codeText, num, numOrNull, str } from './read';
 
 /** An invoice tab: "f" and "s" are the two extra series, "n" the normal tab (invoices without `ser`). */
@@ -12,6 +13,9 @@ export const SER_KEYS: SerKey[] = ['f', 's', 'n'];
 export const TAB_DEFAULT: Record<SerKey, string> = { f: 'فاتورة فوم', s: 'فاتورة اسفنج', n: 'فاتورة جديدة' };
 /** Name of an invoice without series on sheets and in the list, when the normal tab has no name. */
 export const PLAIN_INVOICE = 'فاتورة';
+/** The same names in English; a name the factory gave a tab is shown as given in either language. */
+const TAB_ENGLISH: Record<SerKey, string> = { f: 'Foam invoice', s: 'Sponge invoice', n: 'New invoice' };
+const PLAIN_ENGLISH = 'Invoice';
 
 type StrMap = Record<string, unknown>;
 const obj = (v: unknown): StrMap => (v && typeof v === 'object' && !Array.isArray(v) ? (v as StrMap) : {});
@@ -27,14 +31,17 @@ function storedName(doc: Doc, key: SerKey): string {
 }
 
 /** The label of an invoice tab's button. */
-export function tabButtonName(doc: Doc, key: SerKey): string {
-  return storedName(doc, key) || TAB_DEFAULT[key];
+export function tabButtonName(doc: Doc, key: SerKey, l: Lang = 'ar'): string {
+  return storedName(doc, key) || (l === 'en' ? TAB_ENGLISH : TAB_DEFAULT)[key];
 }
 
 /** The name of an invoice's tab as sheets, the list and texts show it (follows later renames). */
-export function invTabName(doc: Doc, inv: Rec): string {
+export function invTabName(doc: Doc, inv: Rec, l: Lang = 'ar'): string {
   const key = serKey(inv);
-  return storedName(doc, key) || (key === 'n' ? PLAIN_INVOICE : TAB_DEFAULT[key]);
+  const stored = storedName(doc, key);
+  if (stored) return stored;
+  if (l === 'en') return key === 'n' ? PLAIN_ENGLISH : TAB_ENGLISH[key];
+  return key === 'n' ? PLAIN_INVOICE : TAB_DEFAULT[key];
 }
 
 /** The invoice tabs shown, in order: "n" unless switched off, "f" and "s" only when switched on. */
@@ -63,13 +70,15 @@ export function pad5(no: unknown): string {
 }
 
 /** The invoice's number as the list shows it: the tab name and the number (a delivery note: the number). */
-export function listNumber(doc: Doc, inv: Rec): string {
-  return isZilaf(inv) ? String(inv.no ?? '') : invTabName(doc, inv) + ' ' + String(inv.no ?? '');
+export function listNumber(doc: Doc, inv: Rec, l: Lang = 'ar'): string {
+  return isZilaf(inv) ? String(inv.no ?? '') : invTabName(doc, inv, l) + ' ' + String(inv.no ?? '');
 }
 
 /** The title of an invoice's card. */
-export function cardTitle(doc: Doc, inv: Rec): string {
-  return isZilaf(inv) ? 'إذن تسليم ' + pad5(inv.no) : listNumber(doc, inv);
+export function cardTitle(doc: Doc, inv: Rec, l: Lang = 'ar'): string {
+  return isZilaf(inv)
+    ? (l === 'en' ? 'Delivery note ' : 'إذن تسليم ') + pad5(inv.no)
+    : listNumber(doc, inv, l);
 }
 
 /** The receipts tied to an invoice, oldest first (by date, then as entered). */
@@ -238,9 +247,9 @@ export function filterList(rows: ListRow[], f: ListFilter): { notes: string[]; s
 }
 
 /** The printed title of the list, with the date bounds when any is given. */
-export function listTitle(from: string, to: string): string {
-  const t = 'الفواتير السابقة';
-  return from || to ? t + ' (' + (from || '...') + ' إلى ' + (to || '...') + ')' : t;
+export function listTitle(from: string, to: string, l: Lang = 'ar'): string {
+  const [t, until] = l === 'en' ? ['Previous invoices', ' to '] : ['الفواتير السابقة', ' إلى '];
+  return from || to ? t + ' (' + (from || '...') + until + (to || '...') + ')' : t;
 }
 
 export interface ListSums {

@@ -1,5 +1,6 @@
 // Item categories and item types: how a type's lines are measured, the lookups by name and code,
 // tier prices, codes for new types, and the edits of the price list.
+import { texts } from './lang';
 import { coll, takeIds, type Doc, type Edit, type Rec } from './doc';
 import { nameForm, normDigits, num } from './read';
 
@@ -46,24 +47,42 @@ export const UNITS = [
   'طقم',
 ] as const;
 
-export const TIER_NAMES: Record<number, string> = {
-  1: 'جملة',
-  2: 'نص جملة',
-  3: 'قطاعي',
-  4: 'نقدي',
-  5: 'آجل',
-};
+/** The tiers' names by number, in the interface's language. */
+export const TIER_NAMES: Readonly<Record<number, string>> = texts(
+  'items.TIER_NAMES',
+  { 1: 'جملة', 2: 'نص جملة', 3: 'قطاعي', 4: 'نقدي', 5: 'آجل' },
+  { 1: 'Wholesale', 2: 'Half wholesale', 3: 'Retail', 4: 'Cash', 5: 'Credit' },
+);
 /** The retail tier: its price is the type's `price`. */
 export const RETAIL = 3;
 /** Order in which the tiers are offered and shown: cash, credit, wholesale, half wholesale, retail. */
 export const TIER_ORDER = [4, 5, 1, 2, 3] as const;
 
-export const METHODS: { calc: Method; label: string }[] = [
-  { calc: 1, label: 'طول × عرض × ارتفاع (م³)' },
-  { calc: 2, label: 'بالعرض فقط (الطول والارتفاع كتابة)' },
-  { calc: 3, label: 'بالعرض فقط (الطول كتابة)' },
-  { calc: 4, label: 'بالقطعة / بالوحدة' },
-];
+const METHOD_NAMES = texts(
+  'items.METHODS',
+  {
+    1: 'طول × عرض × ارتفاع (م³)',
+    2: 'بالعرض فقط (الطول والارتفاع كتابة)',
+    3: 'بالعرض فقط (الطول كتابة)',
+    4: 'بالقطعة / بالوحدة',
+  },
+  {
+    1: 'Length × width × height (m³)',
+    2: 'By width only (length and height as text)',
+    3: 'By width only (length as text)',
+    4: 'By piece / by unit',
+  },
+);
+
+/** The calculation methods; each label reads in the interface's language. */
+export const METHODS: readonly { calc: Method; readonly label: string }[] = ([1, 2, 3, 4] as const).map(
+  (calc) => ({
+    calc,
+    get label() {
+      return METHOD_NAMES[calc];
+    },
+  }),
+);
 
 export function categoriesOf(doc: Doc): Category[] {
   return coll<Category>(doc, 'categories');

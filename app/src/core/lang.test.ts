@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { englishEntry, langOf, missingEnglish, onLang, setLang, texts } from './lang';
+import { englishEntry, inLang, langOf, missingEnglish, onLang, setLang, texts } from './lang';
 
 afterEach(() => setLang('ar'));
 
@@ -18,6 +18,19 @@ describe('texts', () => {
     expect(T.sub.left).toBe('باقي');
     setLang('ar');
     expect(T.save).toBe('حفظ');
+  });
+
+  it('reads a table in a language of its own whatever the interface shows', () => {
+    setLang('en');
+    const ar = inLang(T, 'ar');
+    expect([ar.save, ar.n(2), ar.sub.ok, ar.list]).toEqual(['حفظ', 'عدد 2', 'تم', ['أ', 'ب']]);
+    setLang('ar');
+    const en = inLang(T, 'en');
+    expect([en.save, en.n(2), en.sub.ok, en.sub.left]).toEqual(['Save', 'count 2', 'Done', 'باقي']);
+    // a part of a table reads the same way; anything else comes back as it is
+    expect(inLang(T.sub, 'en').ok).toBe('Done');
+    const plain = { save: 'حفظ' };
+    expect(inLang(plain, 'en')).toBe(plain);
   });
 
   it('lists the entries without English by table and key', () => {

@@ -63,6 +63,9 @@ interface Table {
 
 const tables: Table[] = [];
 const views = new WeakSet<object>();
+// each table (and each part of one) with its two sides, and its fixed copies by language
+const sides = new WeakMap<object, { ar: Record<string, unknown>; en: Record<string, unknown> | undefined }>();
+const fixedCopies = new WeakMap<object, Partial<Record<Lang, object>>>();
 
 function plainObject(v: unknown): v is Record<string, unknown> {
   return !!v && typeof v === 'object' && !Array.isArray(v);
@@ -85,7 +88,34 @@ function view(ar: Record<string, unknown>, en: Record<string, unknown> | undefin
     }
   }
   views.add(out);
+  sides.set(out, { ar, en });
   return Object.freeze(out);
+}
+
+function fixedView(ar: Record<string, unknown>, en: Record<string, unknown> | undefined, l: Lang): object {
+  const out: Record<string, unknown> = {};
+  for (const key of Object.keys(ar)) {
+    const a = ar[key];
+    const e = en?.[key];
+    out[key] = plainObject(a)
+      ? fixedView(a, plainObject(e) ? e : undefined, l)
+      : l === 'en' && e !== undefined
+        ? e
+        : a;
+  }
+  return Object.freeze(out);
+}
+
+/**
+ * A table (or a part of one) read in the language `l` whatever the interface shows: for a document
+ * printed in a language of its own. Anything that is not a table comes back as it is.
+ */
+export function inLang<T extends object>(table: T, l: Lang): T {
+  const src = sides.get(table);
+  if (!src) return table;
+  let copies = fixedCopies.get(table);
+  if (!copies) fixedCopies.set(table, (copies = {}));
+  return (copies[l] ??= fixedView(src.ar, src.en, l)) as T;
 }
 
 /**

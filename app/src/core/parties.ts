@@ -1,21 +1,22 @@
 // The customers and suppliers registry: codes, the list, movements, archive, delete, linking, the code box.
 import { coll, displayCode, nextCustomerCode, takeId, type Doc, type Edit, type Rec } from './doc';
 import { codeText, nameForm as nameKey, normDigits, num, phoneText, readNumber } from './read';
+import { RETAIL, TIER_NAMES, TIER_ORDER } from './items';
 import { balances, groupBy, linkedParty, otherKind, type PartyKind } from './statement';
 
 export type { PartyKind } from './statement';
 
-export const TIERS: { v: number; label: string }[] = [
-  { v: 4, label: 'نقدي' },
-  { v: 5, label: 'آجل' },
-  { v: 1, label: 'جملة' },
-  { v: 2, label: 'نص جملة' },
-  { v: 3, label: 'قطاعي' },
-];
+/** The price tiers in the order they are offered; each label reads in the interface's language. */
+export const TIERS: readonly { v: number; readonly label: string }[] = TIER_ORDER.map((v) => ({
+  v,
+  get label() {
+    return TIER_NAMES[v];
+  },
+}));
 
 /** Label of a customer's price tier; "قطاعي" when none is stored. */
 export function tierLabel(tier: unknown): string {
-  return TIERS.find((t) => t.v === num(tier))?.label ?? 'قطاعي';
+  return TIERS.find((t) => t.v === num(tier))?.label ?? TIER_NAMES[RETAIL];
 }
 
 const codeCache = new WeakMap<object, { byId: Map<number, number>; byCode: Map<number, Rec[]> }>();

@@ -1,16 +1,53 @@
 // Payment details carried by every money record (method, cheque, cash handler), the cash handlers'
 // list, customer receipts against a sales invoice and supplier payouts.
 import { coll, takeId, type Doc, type Edit, type Rec } from './doc';
+import { texts } from './lang';
 import { readNumber } from './read';
 
 export type Method = '' | 'voda' | 'insta' | 'cheque';
 
 /** The methods in their order on screen; '' is cash in the cash box. */
-export const METHODS: { pm: Method; label: string; hint?: string }[] = [
-  { pm: '', label: 'نقدي', hint: 'فلوس في الخزنة' },
-  { pm: 'voda', label: 'كاش' },
-  { pm: 'insta', label: 'إنستا باي' },
-  { pm: 'cheque', label: 'شيك' },
+const METHOD_TEXT = texts(
+  'payment.METHODS',
+  { cash: 'نقدي', cashHint: 'فلوس في الخزنة', voda: 'كاش', insta: 'إنستا باي', cheque: 'شيك' },
+  {
+    cash: 'Cash',
+    cashHint: 'Money in the cash box',
+    voda: 'Mobile cash',
+    insta: 'InstaPay',
+    cheque: 'Cheque',
+  },
+);
+
+/** Each label reads in the interface's language; the stored value is `pm`. */
+export const METHODS: readonly { pm: Method; readonly label: string; readonly hint?: string }[] = [
+  {
+    pm: '',
+    get label() {
+      return METHOD_TEXT.cash;
+    },
+    get hint() {
+      return METHOD_TEXT.cashHint;
+    },
+  },
+  {
+    pm: 'voda',
+    get label() {
+      return METHOD_TEXT.voda;
+    },
+  },
+  {
+    pm: 'insta',
+    get label() {
+      return METHOD_TEXT.insta;
+    },
+  },
+  {
+    pm: 'cheque',
+    get label() {
+      return METHOD_TEXT.cheque;
+    },
+  },
 ];
 
 /** Label of a stored method; absent or unknown reads as cash. */

@@ -1,5 +1,8 @@
 import { describe, expect, it } from 'vitest';
+import { setLang } from './lang';
 import {
+  ORIENT_LABELS,
+  printedLang,
   a5Scale,
   a5ZoomText,
   captureZoom,
@@ -32,6 +35,29 @@ describe('print settings in local storage', () => {
     ['the orientation label', '{"paper":"A5","orient":"عرضي"}', { paper: 'A5', orient: 'landscape' }],
   ])('%s', (_, text, want) => {
     expect(readPrintSettings(text)).toEqual(want);
+  });
+
+  it('reads the stored Arabic orientation label while the interface is English', () => {
+    setLang('en');
+    try {
+      expect(ORIENT_LABELS.landscape).toBe('Landscape');
+      expect(readPrintSettings('{"orient":"عرضي"}').orient).toBe('landscape');
+    } finally {
+      setLang('ar');
+    }
+  });
+
+  it.each([
+    // "fa-lang", "fa-print-lang", printed language
+    [null, null, 'ar'],
+    ['en', null, 'en'],
+    ['en', 'ui', 'en'],
+    ['en', 'ar', 'ar'],
+    ['ar', 'ar', 'ar'],
+    [null, 'en', 'ar'], // English print exists only through the interface's language
+    ['en', 'AR', 'en'],
+  ] as const)('interface %j with printed-language choice %j prints %s', (l, choice, want) => {
+    expect(printedLang(l, choice)).toBe(want);
   });
 
   it('reads back what it writes, and writes only the two fields', () => {

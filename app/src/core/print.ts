@@ -1,6 +1,7 @@
 // Print settings and the figures of a printed page: paper boxes, the page-box rule, the printable
 // width, the A5 fit factor and the file name a printed statement is offered under.
 // Pure: the screens read local storage and the DOM and hand the values in.
+import { texts } from './lang';
 
 export type Paper = 'A4' | 'A5';
 export type Orient = 'portrait' | 'landscape';
@@ -14,8 +15,43 @@ export interface PrintSettings {
 export const PRINT_KEY = 'fa-print';
 export const DEFAULT_PRINT: PrintSettings = { paper: 'A4', orient: 'portrait' };
 
+/**
+ * The language of printed documents, a choice of the device kept under PRINT_LANG_KEY beside the
+ * interface's "fa-lang": "ar" prints Arabic whatever the interface shows (a factory's customers read
+ * Arabic whichever language its clerk prefers); anything else, or nothing, follows the interface.
+ */
+export type PrintLangChoice = 'ui' | 'ar';
+export const PRINT_LANG_KEY = 'fa-print-lang';
+
+export function readPrintLang(stored: string | null | undefined): PrintLangChoice {
+  return stored === 'ar' ? 'ar' : 'ui';
+}
+
+/** The language a document prints in, from the stored "fa-lang" and "fa-print-lang". */
+export function printedLang(
+  langStored: string | null | undefined,
+  choiceStored: string | null | undefined,
+): 'ar' | 'en' {
+  return readPrintLang(choiceStored) === 'ar' || langStored !== 'en' ? 'ar' : 'en';
+}
+
 /** Labels of the orientation choice, by stored value. */
-export const ORIENT_LABELS: Record<Orient, string> = { portrait: 'طولي', landscape: 'عرضي' };
+export const ORIENT_LABELS = texts(
+  'print.ORIENT_LABELS',
+  { portrait: 'طولي', landscape: 'عرضي' },
+  { portrait: 'Portrait', landscape: 'Landscape' },
+);
+
+/** The printed-language choice's title and options. */
+export const PRINT_LANG_LABELS = texts(
+  'print.PRINT_LANG_LABELS',
+  { title: 'لغة المستندات المطبوعة', ui: 'طباعة بلغة الواجهة', ar: 'طباعة بالعربي دائمًا' },
+  {
+    title: 'Printed documents language',
+    ui: 'Print in the interface language',
+    ar: 'Always print in Arabic',
+  },
+);
 
 /**
  * Reads the stored text of "fa-print" (null when absent). Missing or unknown fields take the
@@ -33,7 +69,8 @@ export function readPrintSettings(storageText: string | null | undefined): Print
   const o = v && typeof v === 'object' && !Array.isArray(v) ? (v as Record<string, unknown>) : {};
   const paper: Paper = o.paper === 'A5' || o.paper === 'A4' ? o.paper : DEFAULT_PRINT.paper;
   let orient: Orient = DEFAULT_PRINT.orient;
-  if (o.orient === 'landscape' || o.orient === ORIENT_LABELS.landscape) orient = 'landscape';
+  // older copies kept the Arabic label
+  if (o.orient === 'landscape' || o.orient === 'عرضي') orient = 'landscape';
   return { paper, orient };
 }
 

@@ -238,6 +238,68 @@ describe('delivery note', () => {
   });
 });
 
+describe('sheets printed in English', () => {
+  const doc = docWith({ invoices: [invoice], receipts: [{ id: 60, invId: 50, amount: 200 }] });
+
+  it('prints the fixed texts in English and keeps names, notes and figures as they are', () => {
+    const s = stdSheet(doc, invoice, 'sale', 'en');
+    expect(s.title).toEqual({ label: 'Foam invoice', value: 'No. 2001' });
+    expect(skinTitle(s.title, 'en')).toEqual({ label: 'Invoice no.', value: '2001' });
+    expect(s.type).toEqual({ label: 'Sale type', value: 'Credit' });
+    // the customer's name, the item type and the note are the user's and stay Arabic
+    expect([s.party.name, s.lines[0].dens, s.note]).toEqual(['أحمد سمير', 'سوبر', 'تسليم المخزن']);
+    expect(s.lines[0].price).toBe('2,300 / m³');
+    expect(s.grid.map((c) => c.label)).toContain('VAT 14% (included)');
+    expect(s.final).toEqual({ label: 'Account total', value: '2,970 EGP' });
+    // no English form of the words exists: the amount is written in Arabic words
+    expect(s.words).toBe('Amount in words: ألفان وتسعمائة وسبعون جنيهاً لا غير.');
+  });
+
+  it('prints a stored unit in English and a renamed tab as the factory named it', () => {
+    const inv = { ...invoice, lines: [widthLine, unitLine], vat: false };
+    const renamed = docWith({ stn: { f: 'فاتورة المعرض' } });
+    expect(stdSheet(doc, inv, 'sale', 'en').lines.map((l) => l.price)).toEqual(['85 / m', '150 / Piece']);
+    expect(stdSheet(renamed, inv, 'sale', 'en').title.label).toBe('فاتورة المعرض');
+    expect(stdSheet(renamed, { ...inv, ser: 's' }, 'sale', 'en').title.label).toBe('Sponge invoice');
+    // the document keeps its Arabic unit
+    expect(unitLine.u).toBe('قطعة');
+  });
+
+  it('prints the second template and the delivery note in English', () => {
+    const ys = ysSheet(docWith({}), { ...invoice, tpl: 'dovani', lines: [volumeLine, unitLine] }, 'en');
+    expect(ys.rows.slice(0, 2).map((r) => [r?.item, r?.unit])).toEqual([
+      ['Foam سوبر', 'Cubic metre'],
+      ['مخدة', 'Piece'],
+    ]);
+    expect(ys.foot.map((c) => c.label)).toEqual([
+      'Invoice total',
+      'Discount',
+      'Transport',
+      'Previous balance',
+      'Payment',
+      'Account total',
+    ]);
+    const hd = hdSheet(
+      docWith({}),
+      {
+        id: 70,
+        no: 1,
+        custId: 2,
+        date: '2026-03-05',
+        tpl: 'zilaf',
+        lines: [{ dens: 'فضلة', qty: 7, price: 42.5, k: true }],
+      },
+      'en',
+    );
+    expect([hd.weekday, hd.date, hd.title, hd.lines[0].qty]).toEqual([
+      'Thursday',
+      '05/03/2026',
+      'Delivery note 00001',
+      '7 kg',
+    ]);
+  });
+});
+
 describe('invoice template setting', () => {
   it('offers the third template only while it is stored', () => {
     expect(templateOptions('').map((o) => o.label)).toEqual(['القالب القياسي', 'قالب الدوفاني']);

@@ -21,6 +21,82 @@ import { fmtNum, roundPound } from './money';
 import { purchaseLines } from './purchases';
 import { num, str } from './read';
 import { amountWords } from './words';
+import { english } from './english';
+import { inLang, texts, type Lang } from './lang';
+
+/** The sheets' own texts; a sheet is drawn in the language it prints in, which may not be the interface's. */
+export const SHEET_TEXT = texts(
+  'sheet.SHEET_TEXT',
+  {
+    purchaseNo: 'فاتورة شراء رقم',
+    quoteNo: 'بيان بيع رقم',
+    no: 'رقم ',
+    invoiceNo: 'رقم الفاتورة',
+    type: 'النوع',
+    quote: 'عرض سعر',
+    purchaseType: 'نوع الشراء',
+    saleType: 'نوع البيع',
+    cash: 'نقدي',
+    credit: 'آجل',
+    metre: 'متر',
+    cubic: 'م³',
+    cubicMetre: 'متر مكعب',
+    foam: 'فوم ',
+    kg: ' كجم',
+    disc: 'خصم',
+    discValue: 'قيمة الخصم',
+    volume: 'إجمالي الحجم م³',
+    invoiceTotal: 'إجمالي الفاتورة',
+    invoiceValue: 'قيمة الفاتورة',
+    prevAccount: 'حساب سابق',
+    prevBalance: 'رصيد سابق',
+    transport: 'نقل',
+    down: 'تنزيل دفعة',
+    payment: 'دفعة',
+    vat: 'ضريبة 14% (مشمولة)',
+    currency: ' ج.م',
+    total: 'الإجمالي',
+    accountTotal: 'إجمالي الحساب',
+    words: 'المبلغ كتابة: ',
+    deliveryNote: 'إذن تسليم ',
+  },
+  {
+    purchaseNo: 'Purchase invoice no.',
+    quoteNo: 'Sales statement no.',
+    no: 'No. ',
+    invoiceNo: 'Invoice no.',
+    type: 'Type',
+    quote: 'Price quote',
+    purchaseType: 'Purchase type',
+    saleType: 'Sale type',
+    cash: 'Cash',
+    credit: 'Credit',
+    metre: 'm',
+    cubic: 'm³',
+    cubicMetre: 'Cubic metre',
+    foam: 'Foam ',
+    kg: ' kg',
+    disc: 'Discount',
+    discValue: 'Discount value',
+    volume: 'Total volume m³',
+    invoiceTotal: 'Invoice total',
+    invoiceValue: 'Invoice value',
+    prevAccount: 'Previous balance',
+    prevBalance: 'Previous balance',
+    transport: 'Transport',
+    down: 'Down payment',
+    payment: 'Payment',
+    vat: 'VAT 14% (included)',
+    currency: ' EGP',
+    total: 'Total',
+    accountTotal: 'Account total',
+    words: 'Amount in words: ',
+    deliveryNote: 'Delivery note ',
+  },
+);
+
+/** A fixed word kept in the document (a unit, a tab's own name) as a sheet in `l` prints it. */
+const word = (t: string, l: Lang): string => (l === 'en' ? english(t) : t);
 
 export type SheetKind = 'sale' | 'quote' | 'purchase';
 export type Layout = 'std' | 'dovani' | 'zilaf';
@@ -55,8 +131,9 @@ export function partyOf(doc: Doc, rec: Rec, kind: SheetKind): { code: string; na
 }
 
 /** The line's pricing unit as the standard sheet shows it after the price. */
-function priceUnit(l: Line): string {
-  return isUnitLine(l) ? str(l.u) : isWidthLine(l) ? 'متر' : 'م³';
+function priceUnit(l: Line, lang: Lang): string {
+  const T = inLang(SHEET_TEXT, lang);
+  return isUnitLine(l) ? word(str(l.u), lang) : isWidthLine(l) ? T.metre : T.cubic;
 }
 
 export interface StdLine {
@@ -111,22 +188,23 @@ function totalsOf(rec: Rec, kind: SheetKind): Totals {
 
 const money = (x: number) => fmtNum(x);
 
-export function stdSheet(doc: Doc, rec: Rec, kind: SheetKind): StdSheet {
+export function stdSheet(doc: Doc, rec: Rec, kind: SheetKind, lang: Lang = 'ar'): StdSheet {
+  const T = inLang(SHEET_TEXT, lang);
   const t = totalsOf(rec, kind);
   const paid = paidNow(doc, rec, kind);
   const prev = num(rec.prev);
   const title: Cell =
     kind === 'purchase'
-      ? { label: 'فاتورة شراء رقم', value: str(rec.no).trim() || str(rec.id) }
+      ? { label: T.purchaseNo, value: str(rec.no).trim() || str(rec.id) }
       : kind === 'quote'
-        ? { label: 'بيان بيع رقم', value: str(rec.no) }
-        : { label: invTabName(doc, rec), value: 'رقم ' + str(rec.no) };
+        ? { label: T.quoteNo, value: str(rec.no) }
+        : { label: invTabName(doc, rec, lang), value: T.no + str(rec.no) };
   const type: Cell =
     kind === 'quote'
-      ? { label: 'النوع', value: 'عرض سعر' }
+      ? { label: T.type, value: T.quote }
       : {
-          label: kind === 'purchase' ? 'نوع الشراء' : 'نوع البيع',
-          value: rec.cash === true ? 'نقدي' : 'آجل',
+          label: kind === 'purchase' ? T.purchaseType : T.saleType,
+          value: rec.cash === true ? T.cash : T.credit,
         };
   const lines = (kind === 'purchase' ? purchaseLines(rec) : linesOf(rec)).map((l): StdLine => {
     const unitLine = isUnitLine(l);
@@ -136,24 +214,24 @@ export function stdSheet(doc: Doc, rec: Rec, kind: SheetKind): StdSheet {
       l: unitLine ? '' : str(num(l.l)),
       h: unitLine || l.m === 3 ? '' : str(num(l.h)),
       dens: str(l.dens),
-      price: money(num(l.price)) + ' / ' + priceUnit(l),
+      price: money(num(l.price)) + ' / ' + priceUnit(l, lang),
       disc: num(l.disc) === 0 ? '' : num(l.disc) + '%',
       unit: money(roundPound(unitPrice(l))),
       amount: money(roundPound(lineAmount(l))),
     };
   });
   const grid: Cell[] = [
-    { label: 'خصم', value: num(rec.disc) + '%' },
-    { label: 'قيمة الخصم', value: money(t.sub - roundPound(t.afterDisc)) },
-    { label: 'إجمالي الحجم م³', value: money(t.vol) },
-    { label: 'إجمالي الفاتورة', value: money(t.sub) },
-    { label: 'قيمة الفاتورة', value: money(t.total) },
+    { label: T.disc, value: num(rec.disc) + '%' },
+    { label: T.discValue, value: money(t.sub - roundPound(t.afterDisc)) },
+    { label: T.volume, value: money(t.vol) },
+    { label: T.invoiceTotal, value: money(t.sub) },
+    { label: T.invoiceValue, value: money(t.total) },
   ];
-  if (kind !== 'quote') grid.push({ label: 'حساب سابق', value: money(prev) });
-  grid.push({ label: 'نقل', value: money(num(rec.transport)) });
-  if (kind !== 'quote') grid.push({ label: 'تنزيل دفعة', value: money(paid) });
-  if (rec.vat === true) grid.push({ label: 'ضريبة 14% (مشمولة)', value: money(t.vat), cls: 'fa-vat' });
-  const finalAmount = money(kind === 'quote' ? t.total : t.total + prev - paid) + ' ج.م';
+  if (kind !== 'quote') grid.push({ label: T.prevAccount, value: money(prev) });
+  grid.push({ label: T.transport, value: money(num(rec.transport)) });
+  if (kind !== 'quote') grid.push({ label: T.down, value: money(paid) });
+  if (rec.vat === true) grid.push({ label: T.vat, value: money(t.vat), cls: 'fa-vat' });
+  const finalAmount = money(kind === 'quote' ? t.total : t.total + prev - paid) + T.currency;
   return {
     kind,
     logo: sheetLogo(doc, rec, kind),
@@ -164,14 +242,16 @@ export function stdSheet(doc: Doc, rec: Rec, kind: SheetKind): StdSheet {
     note: str(rec.note).trim(),
     lines,
     grid,
-    final: { label: kind === 'quote' ? 'الإجمالي' : 'إجمالي الحساب', value: finalAmount },
-    words: 'المبلغ كتابة: ' + amountWords(finalAmount) + '.',
+    final: { label: kind === 'quote' ? T.total : T.accountTotal, value: finalAmount },
+    // the amount is written out in Arabic words in either language
+    words: T.words + amountWords(finalAmount) + '.',
   };
 }
 
 /** The top band's first cell in the skins with a letterhead: "رقم الفاتورة" and the bare number. */
-export function skinTitle(c: Cell): Cell {
-  return { label: 'رقم الفاتورة', value: c.value.replace(/^رقم /, '') };
+export function skinTitle(c: Cell, lang: Lang = 'ar'): Cell {
+  const T = inLang(SHEET_TEXT, lang);
+  return { label: T.invoiceNo, value: c.value.startsWith(T.no) ? c.value.slice(T.no.length) : c.value };
 }
 
 /** Minimum number of table rows of the second template's sheet. */
@@ -199,7 +279,8 @@ export interface YsSheet {
   foot: Cell[];
 }
 
-export function ysSheet(doc: Doc, rec: Rec): YsSheet {
+export function ysSheet(doc: Doc, rec: Rec, lang: Lang = 'ar'): YsSheet {
+  const T = inLang(SHEET_TEXT, lang);
   const t = invoiceTotals(rec);
   const paid = paidNow(doc, rec, 'sale');
   const lines = linesOf(rec).map((l): YsLine => {
@@ -209,8 +290,8 @@ export function ysSheet(doc: Doc, rec: Rec): YsSheet {
       w: unitLine ? '' : str(num(l.w)),
       l: unitLine ? '' : str(num(l.l)),
       h: unitLine || l.m === 3 ? '' : str(num(l.h)),
-      item: unitLine ? str(l.dens) : 'فوم ' + str(l.dens),
-      unit: unitLine ? str(l.u) : 'متر مكعب',
+      item: unitLine ? str(l.dens) : T.foam + str(l.dens),
+      unit: unitLine ? word(str(l.u), lang) : T.cubicMetre,
       price: money(num(l.price)),
       amount: money(roundPound(lineAmount(l))),
     };
@@ -226,12 +307,12 @@ export function ysSheet(doc: Doc, rec: Rec): YsSheet {
     sub: money(t.sub),
     rows,
     foot: [
-      { label: 'إجمالي الفاتورة', value: money(t.sub) },
-      { label: 'خصم', value: disc === 0 ? '' : '%' + disc },
-      { label: 'نقل', value: transport === 0 ? '' : money(transport) },
-      { label: 'حساب سابق', value: money(num(rec.prev)) },
-      { label: 'دفعة', value: paid === 0 ? '' : money(paid) },
-      { label: 'إجمالي الحساب', value: money(t.total + num(rec.prev) - paid) },
+      { label: T.invoiceTotal, value: money(t.sub) },
+      { label: T.disc, value: disc === 0 ? '' : '%' + disc },
+      { label: T.transport, value: transport === 0 ? '' : money(transport) },
+      { label: T.prevAccount, value: money(num(rec.prev)) },
+      { label: T.payment, value: paid === 0 ? '' : money(paid) },
+      { label: T.accountTotal, value: money(t.total + num(rec.prev) - paid) },
     ],
   };
 }
@@ -258,13 +339,14 @@ export interface HdSheet {
   totals: Cell[];
 }
 
-export function hdSheet(doc: Doc, rec: Rec): HdSheet {
+export function hdSheet(doc: Doc, rec: Rec, lang: Lang = 'ar'): HdSheet {
+  const T = inLang(SHEET_TEXT, lang);
   const t = invoiceTotals(rec);
   const paid = paidNow(doc, rec, 'sale');
   const transport = num(rec.transport);
   const lines = linesOf(rec).map((l, i): HdLine => ({
     n: String(i + 1),
-    qty: l.k ? str(num(l.qty)) + ' كجم' : str(num(l.qty)),
+    qty: l.k ? str(num(l.qty)) + T.kg : str(num(l.qty)),
     w: l.k ? '' : str(num(l.w)),
     l: l.k ? '' : str(num(l.l)),
     dens: str(l.dens),
@@ -274,17 +356,17 @@ export function hdSheet(doc: Doc, rec: Rec): HdSheet {
   }));
   return {
     logo: sheetLogo(doc, rec, 'sale'),
-    weekday: weekday(str(rec.date)),
+    weekday: weekday(str(rec.date), lang),
     date: dmyLong(str(rec.date)),
-    title: 'إذن تسليم ' + pad5(rec.no),
+    title: T.deliveryNote + pad5(rec.no),
     party: partyOf(doc, rec, 'sale'),
     lines,
     totals: [
-      { label: 'إجمالي الفاتورة', value: money(t.sub) },
-      { label: 'نقل', value: transport === 0 ? '' : money(transport) },
-      { label: 'رصيد سابق', value: money(num(rec.prev)) },
-      { label: 'تنزيل دفعة', value: paid === 0 ? '' : money(paid) },
-      { label: 'إجمالي الحساب', value: money(t.total + num(rec.prev) - paid) },
+      { label: T.invoiceTotal, value: money(t.sub) },
+      { label: T.transport, value: transport === 0 ? '' : money(transport) },
+      { label: T.prevBalance, value: money(num(rec.prev)) },
+      { label: T.down, value: paid === 0 ? '' : money(paid) },
+      { label: T.accountTotal, value: money(t.total + num(rec.prev) - paid) },
     ],
   };
 }
@@ -305,13 +387,19 @@ export function letterhead(
   return { name, sub, addr: text('addr'), phone: text('phone'), tax: text('tax') };
 }
 
+const TEMPLATE_NAMES = texts(
+  'sheet.TEMPLATE_NAMES',
+  { std: 'القالب القياسي', dovani: 'قالب الدوفاني', zilaf: 'قالب زيلاف' },
+  { std: 'Standard template', dovani: 'Dovani template', zilaf: 'Zilaf template' },
+);
+
 /** The choices of the factory's invoice template; the third one only while it is already stored. */
 export function templateOptions(stored: string): { value: string; label: string }[] {
   const out = [
-    { value: '', label: 'القالب القياسي' },
-    { value: 'dovani', label: 'قالب الدوفاني' },
+    { value: '', label: TEMPLATE_NAMES.std },
+    { value: 'dovani', label: TEMPLATE_NAMES.dovani },
   ];
-  if (stored === 'zilaf') out.push({ value: 'zilaf', label: 'قالب زيلاف' });
+  if (stored === 'zilaf') out.push({ value: 'zilaf', label: TEMPLATE_NAMES.zilaf });
   return out;
 }
 

@@ -9,6 +9,7 @@ import {
   hm,
   isActive,
   monthName,
+  monthTab,
   onPeriod,
   pairMinutes,
   patches,
@@ -107,6 +108,12 @@ describe('pay periods', () => {
     expect(monthName('2026-11')).toBe('نوفمبر ٢٠٢٦');
     const week = resolvePeriod({ kind: 'week', anchor: '2026-11-27', from: '', to: '' }, TODAY);
     expect(periodLabel(week)).toBe('2026-11-21 → 2026-11-27');
+  });
+
+  it('names a month in English with ASCII digits for the English interface', () => {
+    expect([monthName('2026-11', 'en'), monthTab('2026-01', 'en')]).toEqual(['November 2026', 'January 26']);
+    const month = resolvePeriod({ kind: 'month', anchor: '2026-03-10', from: '', to: '' }, TODAY);
+    expect(periodLabel(month, 'en')).toBe('March 2026');
   });
 });
 

@@ -8,6 +8,7 @@
 // Pausing (`off`) carries the day it began (`offFrom`): a paused employee leaves every period that
 // starts on or after that day and stays in the earlier ones, so pausing someone today does not take
 // his salary out of last year's figures. A pause stored without a day reads as before: everywhere.
+import type { Lang } from './lang';
 import { addDays, daysBetween, daysInMonth, parseDay } from './dates';
 import { coll, takeId, type Doc, type Edit, type Rec } from './doc';
 import { readNumber, str } from './read';
@@ -244,29 +245,32 @@ export function resolvePeriod(s: PeriodState, today: string): Period {
   return { kind: s.kind, from, to, days, cutFrom };
 }
 
-const MONTH_FMT = new Intl.DateTimeFormat('ar-EG', { month: 'long', year: 'numeric', timeZone: 'UTC' });
-const MONTH_SHORT_FMT = new Intl.DateTimeFormat('ar-EG', {
-  month: 'long',
-  year: '2-digit',
-  timeZone: 'UTC',
-});
+const locale = (l: Lang) => (l === 'en' ? 'en-GB' : 'ar-EG');
+const MONTH_FMT = {
+  ar: new Intl.DateTimeFormat(locale('ar'), { month: 'long', year: 'numeric', timeZone: 'UTC' }),
+  en: new Intl.DateTimeFormat(locale('en'), { month: 'long', year: 'numeric', timeZone: 'UTC' }),
+};
+const MONTH_SHORT_FMT = {
+  ar: new Intl.DateTimeFormat(locale('ar'), { month: 'long', year: '2-digit', timeZone: 'UTC' }),
+  en: new Intl.DateTimeFormat(locale('en'), { month: 'long', year: '2-digit', timeZone: 'UTC' }),
+};
 
 const monthDate = (month: string) =>
   new Date(Date.UTC(Number(month.slice(0, 4)), Number(month.slice(5, 7)) - 1, 15));
 
-/** A month's name and year as Egyptian Arabic writes them ("نوفمبر ٢٠٢٦"). */
-export function monthName(month: string): string {
-  return MONTH_FMT.format(monthDate(month));
+/** A month's name and year as Egyptian Arabic writes them ("نوفمبر ٢٠٢٦"), or English ("November 2026"). */
+export function monthName(month: string, l: Lang = 'ar'): string {
+  return MONTH_FMT[l].format(monthDate(month));
 }
 
-/** A month's name and two-digit year, for the month tabs ("نوفمبر ٢٦"). */
-export function monthTab(month: string): string {
-  return MONTH_SHORT_FMT.format(monthDate(month));
+/** A month's name and two-digit year, for the month tabs ("نوفمبر ٢٦", "November 26"). */
+export function monthTab(month: string, l: Lang = 'ar'): string {
+  return MONTH_SHORT_FMT[l].format(monthDate(month));
 }
 
 /** The period's label: the month's name for a month period, else from → to. */
-export function periodLabel(p: Period): string {
-  return p.kind === 'month' ? monthName(p.from.slice(0, 7)) : p.from + ' → ' + p.to;
+export function periodLabel(p: Period, l: Lang = 'ar'): string {
+  return p.kind === 'month' ? monthName(p.from.slice(0, 7), l) : p.from + ' → ' + p.to;
 }
 
 /** The month YYYY-MM that is `n` months after `month`. */

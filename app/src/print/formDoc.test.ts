@@ -98,12 +98,16 @@ describe('the documents path', () => {
 
 describe('device settings', () => {
   it.each([
-    ['en', 'en'],
-    ['ar', 'ar'],
-    ['EN', 'ar'],
-    [null, 'ar'],
-  ])('"fa-lang" %s prints in %s', (v, want) => {
+    ['en', null, 'en'],
+    ['ar', null, 'ar'],
+    ['EN', null, 'ar'],
+    [null, null, 'ar'],
+    // the device prints Arabic always, whatever the interface shows
+    ['en', 'ar', 'ar'],
+    ['en', 'xx', 'en'],
+  ])('"fa-lang" %s with "fa-print-lang" %s prints in %s', (v, choice, want) => {
     if (v !== null) localStorage.setItem('fa-lang', v);
+    if (choice !== null) localStorage.setItem('fa-print-lang', choice);
     expect(readLang()).toBe(want);
   });
 

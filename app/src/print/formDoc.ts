@@ -8,7 +8,7 @@
 //   installFormDocPath(win)   any other print while such a form is shown prints its document,
 //                             unless a print root of another document is already up
 import { pickBrand, type Brand, type DocLang } from '../core/formDoc';
-import { loadPrintSettings, tellPaper, writePageBox } from './settings';
+import { loadPrintSettings, loadPrintedLang, tellPaper, writePageBox } from './settings';
 
 export const DOC_ROOT_ID = 'fa-docroot';
 const DOC_CLASSES = ['fa-doc-on', 'fa-doc-a5'];
@@ -25,13 +25,9 @@ function storage(): Storage | null {
   }
 }
 
-/** The device's language as the language switch keeps it: English only for "en". */
+/** The language the document prints in: the interface's, or Arabic when the device prints Arabic always. */
 export function readLang(): DocLang {
-  try {
-    return storage()?.getItem('fa-lang') === 'en' ? 'en' : 'ar';
-  } catch {
-    return 'ar';
-  }
+  return loadPrintedLang();
 }
 
 /**

@@ -46,6 +46,28 @@ describe('print routine', () => {
     expect(document.getElementById('fa-pagestyle')!.textContent).toContain('size:' + paper + ' ' + orient);
   });
 
+  it.each([
+    // "fa-lang", "fa-print-lang": the print root's language and direction
+    [null, null, 'ar', 'rtl'],
+    ['en', null, 'en', 'ltr'],
+    ['en', 'ar', 'ar', 'rtl'],
+  ])('interface %s, printed language %s: the print and statement roots read %s', (l, choice, want, dir) => {
+    if (l) localStorage.setItem('fa-lang', l);
+    if (choice) localStorage.setItem('fa-print-lang', choice);
+    printElement(document.getElementById('inv'));
+    const root = document.getElementById('fa-printroot')!;
+    expect([root.lang, root.dir]).toEqual([want, dir]);
+    cleanupPrint();
+    document.body.insertAdjacentHTML(
+      'beforeend',
+      '<div class="fa-card"><div class="fa-stcap fa-stx">x</div></div>',
+    );
+    prepareStatement();
+    const st = document.getElementById('fa-stmtroot')!;
+    expect([st.lang, st.dir]).toEqual([want, dir]);
+    undoStatement();
+  });
+
   it('copies the document as it stands at the press, and later changes do not reach the copy', () => {
     const el = document.getElementById('inv')!;
     printElement(el);

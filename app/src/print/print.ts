@@ -5,7 +5,7 @@
 // switch the page into print mode (fa-p1; fa-pm for several pages; fa-narrow on A5 portrait).
 // After "afterprint", or 60 s at the latest, the root and the classes go again.
 import { isNarrow, paperMm, sheetMinHeightMm, type PrintSettings } from '../core/print';
-import { loadPrintSettings, tellPaper, writePageBox } from './settings';
+import { loadPrintSettings, loadPrintedLang, tellPaper, writePageBox } from './settings';
 import { fillWindows } from './rows';
 import { fitA5, normaliseSheets, ROOT_ID } from './sheets';
 
@@ -57,7 +57,9 @@ export function preparePrint(
   const root = doc.createElement('div');
   root.id = ROOT_ID;
   if (settings.paper === 'A5') root.className = 'fa-a5p';
-  root.dir = 'rtl';
+  const l = loadPrintedLang();
+  root.lang = l;
+  root.dir = l === 'en' ? 'ltr' : 'rtl';
   root.dataset.min = sheetMinHeightMm(settings) + 'mm';
   root.style.setProperty('--fa-pw', paperMm(settings).w + 'mm');
   const zone = doc.createElement('div');

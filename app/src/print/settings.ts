@@ -2,6 +2,8 @@ import {
   DEFAULT_PRINT,
   pageStyleText,
   PRINT_KEY,
+  PRINT_LANG_KEY,
+  printedLang,
   readPaper,
   readPrintSettings,
   type Paper,
@@ -49,5 +51,18 @@ export function tellPaper(s: PrintSettings, win: Window = window): Promise<unkno
     return Promise.resolve(tell(s.paper + ' ' + s.orient));
   } catch {
     return null;
+  }
+}
+
+/**
+ * The language documents print in now, read from the device's keys each time (the print patches
+ * run from a script of their own and share only storage with the screens): Arabic when storage
+ * cannot be read.
+ */
+export function loadPrintedLang(): 'ar' | 'en' {
+  try {
+    return printedLang(localStorage.getItem('fa-lang'), localStorage.getItem(PRINT_LANG_KEY));
+  } catch {
+    return 'ar';
   }
 }

@@ -2,7 +2,7 @@
 // in #fa-stmtroot, under a page title that names the party (offered as the PDF file name).
 import { statementPageTitle } from '../core/print';
 import { fillWindows } from './rows';
-import { loadPaper } from './settings';
+import { loadPaper, loadPrintedLang } from './settings';
 
 export const STMT_ROOT_ID = 'fa-stmtroot';
 const STMT_CLASSES = ['fa-stmt-on', 'fa-stmt-a5'];
@@ -34,6 +34,9 @@ export function prepareStatement(doc: Document = document): boolean {
   }
   if (root.parentNode !== doc.body || doc.body.lastElementChild !== root) doc.body.appendChild(root);
   root.textContent = '';
+  const l = loadPrintedLang();
+  root.lang = l;
+  root.dir = l === 'en' ? 'ltr' : 'rtl';
   const card = cap.closest('.fa-card') || cap;
   const copy = card.cloneNode(true) as Element;
   fillWindows(card, copy); // the screen draws a window of the rows; the paper gets them all
@@ -56,6 +59,8 @@ export function undoStatement(doc: Document = document): void {
   if (root) {
     root.textContent = '';
     root.classList.remove(...STMT_CLASSES);
+    root.removeAttribute('lang');
+    root.removeAttribute('dir');
   }
   doc.body.classList.remove(...STMT_CLASSES);
 }

@@ -1,5 +1,6 @@
 // The entry form of the cash screen: money in from a customer (or another source) or money out of the
 // box, new or opened on a cash-book row to edit it. The rules of saving live in core/cashbook.
+import { shown } from '../common/lang';
 import { useEffect, useRef, useState } from 'preact/hooks';
 import {
   CAT_SUPPLIER,
@@ -133,7 +134,7 @@ export function CashEntry({ doc, up, kind, row, today, close }: CashEntryProps) 
               >
                 {CATS.map((c) => (
                   <option key={c} value={c}>
-                    {c}
+                    {shown(c)}
                   </option>
                 ))}
               </select>

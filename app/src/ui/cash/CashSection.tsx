@@ -29,7 +29,7 @@ import { CashEntry } from './CashEntry';
 import { CT } from './texts';
 import { keepCashListMade, PAGE } from './warm';
 import './cash.css';
-import { useLang } from '../common/lang';
+import { shown, useLang } from '../common/lang';
 
 export { PAGE };
 
@@ -118,7 +118,7 @@ const MoveRow = memo(function MoveRow({ m, acts }: { m: Move; acts: RowActs }) {
     <div class={'fa-cmove ' + (m.value < 0 ? 'out' : 'in')} title={hint(m)} data-key={m.key}>
       <bdi class="fa-cmove-amt fa-money">{(m.value < 0 ? '-' : '+') + fmtNum(Math.abs(m.value))}</bdi>
       <div class="fa-cmove-body">
-        <div class="fa-cmove-text">{m.text}</div>
+        <div class="fa-cmove-text">{shown(m.text)}</div>
         <div class="fa-cmove-sub">
           <bdi dir="ltr">{m.date.slice(-5)}</bdi>
           {m.pm ? CT.sep + methodLabel(m.pm) : ''}

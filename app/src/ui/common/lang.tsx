@@ -63,10 +63,11 @@ const shownCache = new Map<string, string>();
 /**
  * A text the program built or kept (a statement line, a cash entry, a message) as the interface
  * shows it: in English a fixed text of any table gives its English entry, anything else goes through
- * the pattern table; remembered (a long list shows the same lines again and again).
+ * the pattern table; remembered (a long list shows the same lines again and again). `l` gives the
+ * text in another language than the interface's (a document printed in Arabic always).
  */
-export function shown(text: string): string {
-  if (lang() !== 'en' || !text) return text;
+export function shown(text: string, l: Lang = lang()): string {
+  if (l !== 'en' || !text) return text;
   let out = shownCache.get(text);
   if (out === undefined) {
     const entry = englishEntry(text);

@@ -1,6 +1,7 @@
 // The customers section: a row of sub-tabs, opening on "إضافة عميل". The registry and the account
 // statement live here; the other sub-tabs come from the CUSTOMER_TABS registry and show their
 // label only until their screen is registered.
+import { lang } from '../../core/lang';
 import { useEffect, useState } from 'preact/hooks';
 import { shownTabs, tabButtonName, type SerKey } from '../../core/invlist';
 import type { SectionProps } from '../sections';
@@ -16,7 +17,7 @@ const SER_TAB: Record<SerKey, string> = { f: 'newf', s: 'news', n: 'new' };
 export function customerTabs(doc: SectionProps['doc']): [string, string][] {
   return [
     ['add', CUST_TABS.add],
-    ...shownTabs(doc).map((k): [string, string] => [SER_TAB[k], tabButtonName(doc, k)]),
+    ...shownTabs(doc).map((k): [string, string] => [SER_TAB[k], tabButtonName(doc, k, lang())]),
     ['list', CUST_TABS.list],
     ['stmt', CUST_TABS.stmt],
     ['ret', CUST_TABS.ret],

@@ -1,6 +1,7 @@
 // The card of one party under its row in the registry: link box, panes (details, discount, opening
 // balance, credit limit), the card foot (archive, delete), the customer's invoices, and the
 // supplier's purchases and payouts with their quick entry.
+import { lang } from '../../core/lang';
 import { useState } from 'preact/hooks';
 import type { Rec } from '../../core/doc';
 import { mayChangeDiscounts, mayChangePrices } from '../../core/guard';
@@ -363,7 +364,7 @@ function CustomerInvoices({ party, props }: PaneProps) {
             const rest = remainingOn(doc, inv);
             return (
               <div key={inv.id} class="fa-pinv">
-                <span>{invTabName(doc, inv) + ' ' + String(inv.no ?? '')}</span>
+                <span>{invTabName(doc, inv, lang()) + ' ' + String(inv.no ?? '')}</span>
                 <span class="fa-dim">{String(inv.date ?? '')}</span>
                 <span class={'fa-money' + (rest > 0.005 ? ' fa-red' : '')}>
                   {PT.remaining + fmtNum(rest)}

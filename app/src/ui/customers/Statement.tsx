@@ -14,6 +14,9 @@ import { PdfButton, ShareBar } from '../print/ShareBar';
 import { onStatementRequest, takeStatement } from './openStatement';
 import { MonthlyList } from './PartyCard';
 import { Amount } from './bits';
+import { inLang, type Lang } from '../../core/lang';
+import { shown } from '../common/lang';
+import { docAttrs, usePrintLang } from '../print/printLang';
 import { PT, ST } from './texts';
 import './parties.css';
 
@@ -30,7 +33,7 @@ const cell = (n: number) => (n === 0 ? '' : fmtNum(n));
 export const ROWS_SHOWN = 300;
 export const ROWS_MORE = 1000;
 
-function StRows({ rows, from = 0 }: { rows: readonly StRow[]; from?: number }) {
+function StRows({ rows, from = 0, l }: { rows: readonly StRow[]; from?: number; l: Lang }) {
   return (
     <>
       {rows.map((r, i) => {
@@ -40,7 +43,7 @@ function StRows({ rows, from = 0 }: { rows: readonly StRow[]; from?: number }) {
             <td class="fa-st-d" dir="ltr">
               {r.date}
             </td>
-            <td class="fa-st-t">{c.text}</td>
+            <td class="fa-st-t">{shown(c.text, l)}</td>
             <td class="fa-st-n">{c.no}</td>
             <td class="fa-money">{cell(r.debit)}</td>
             <td class="fa-money">{cell(r.credit)}</td>
@@ -110,12 +113,15 @@ export function StatementScreen({
   const hidden = st ? Math.max(0, st.rows.length - shown) : 0;
   const code = party ? partyCode(doc, kind, party.id) : 0;
   const name = party ? String(party.name ?? '') : '';
-  const title = party
-    ? (kind === 'customers'
-        ? ST.title.customers + ' ' + code + ' - ' + name
-        : ST.title.suppliers + ' ' + name) + (merging ? ST.mergedTitle(PT.theOther[kind]) : '')
-    : '';
   const first = st?.rows[0]?.date;
+  // the card is the printed statement: drawn in the language documents print in
+  const pl = usePrintLang();
+  const SP = inLang(ST, pl);
+  const paperTitle = party
+    ? (kind === 'customers'
+        ? SP.title.customers + ' ' + code + ' - ' + name
+        : SP.title.suppliers + ' ' + name) + (merging ? SP.mergedTitle(inLang(PT, pl).theOther[kind]) : '')
+    : '';
 
   return (
     <div class="fa-parties fa-stmt-screen" data-kind={kind}>
@@ -182,21 +188,21 @@ export function StatementScreen({
       {party && st && (
         <>
           <div class="fa-card fa-st-card">
-            <div class="fa-stcap fa-stx">
+            <div class="fa-stcap fa-stx" {...docAttrs(pl)}>
               <div class="fa-sx-head">
                 <Brand doc={doc} />
                 <div class="fa-sx-info">
-                  <div class="fa-sx-title">{title}</div>
+                  <div class="fa-sx-title">{paperTitle}</div>
                   <div class="fa-sx-per">
-                    {ST.period} <span dir="ltr">{from || first || day}</span> {ST.to}{' '}
+                    {SP.period} <span dir="ltr">{from || first || day}</span> {SP.to}{' '}
                     <span dir="ltr">{to || day}</span>
                   </div>
                   <div class="fa-sx-tots">
                     {(
                       [
-                        [ST.debitTotal, st.debit],
-                        [ST.creditTotal, st.credit],
-                        [ST.current, st.balance],
+                        [SP.debitTotal, st.debit],
+                        [SP.creditTotal, st.credit],
+                        [SP.current, st.balance],
                       ] as const
                     ).map(([label, v]) => (
                       <div key={label} class="fa-sx-tot">
@@ -210,32 +216,32 @@ export function StatementScreen({
               <table class="fa-st-table fa-sxt">
                 <thead>
                   <tr>
-                    {ST.cols.map((c) => (
+                    {SP.cols.map((c) => (
                       <th key={c}>{c}</th>
                     ))}
                   </tr>
                 </thead>
                 <tbody
                   ref={(el) => {
-                    if (el && st) drawsWindow(el, (into) => render(<StRows rows={st.rows} />, into));
+                    if (el && st) drawsWindow(el, (into) => render(<StRows rows={st.rows} l={pl} />, into));
                   }}
                 >
                   {hidden > 0 && (
                     <tr class="fa-st-more no-print">
-                      <td colSpan={ST.cols.length}>
+                      <td colSpan={SP.cols.length}>
                         <button type="button" class="fa-btn" onClick={() => setShown((n) => n + ROWS_MORE)}>
                           {ST.earlier(hidden)}
                         </button>
                       </td>
                     </tr>
                   )}
-                  <StRows rows={hidden > 0 ? st.rows.slice(hidden) : st.rows} from={hidden} />
+                  <StRows rows={hidden > 0 ? st.rows.slice(hidden) : st.rows} from={hidden} l={pl} />
                 </tbody>
               </table>
               <div class="fa-st-close">
-                <span class="fa-sx-bl">{ST.current}</span>
-                <Amount v={st.balance} class="fa-sx-ba" />
-                <small>{ST.closing}</small>
+                <span class="fa-sx-bl">{SP.current}</span>
+                <Amount v={st.balance} class="fa-sx-ba" lang={pl} />
+                <small>{SP.closing}</small>
               </div>
             </div>
           </div>

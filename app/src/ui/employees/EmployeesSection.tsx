@@ -1,6 +1,7 @@
 // The employees section: the register, the pay period with attendance, and the payroll. The pay
 // period, the open block and the attendance choices are screen state: on entry the period is the
 // current month. The attendance index and the slips are made once per document change.
+import { lang } from '../../core/lang';
 import { useMemo, useState } from 'preact/hooks';
 import type { Doc } from '../../core/doc';
 import { localDay } from '../../core/dates';
@@ -185,7 +186,11 @@ export function EmployeesSection({ doc, up }: SectionProps) {
       </div>
       <div class="fa-hr-summary">
         {ET.summary}{' '}
-        {ps.kind === 'month' ? monthName(p.from.slice(0, 7)) : ps.kind === 'week' ? ET.week : ET.custom}{' '}
+        {ps.kind === 'month'
+          ? monthName(p.from.slice(0, 7), lang())
+          : ps.kind === 'week'
+            ? ET.week
+            : ET.custom}{' '}
         <bdi dir="ltr">
           {p.from}
           {ET.arrow}

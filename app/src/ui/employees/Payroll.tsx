@@ -26,6 +26,8 @@ import { PrintButton, ShareBar } from '../print';
 import { useDrawn } from './drawn';
 import { ET } from './texts';
 import { useLang } from '../common/lang';
+import { inLang, lang } from '../../core/lang';
+import { docAttrs, usePrintLang } from '../print/printLang';
 
 const money = (v: number) => <bdi class="fa-money">{fmtNum(v)}</bdi>;
 const typedNum = (t: string) => readNumber(t) ?? 0;
@@ -304,15 +306,12 @@ const SHEET_TOP = 180;
 const SHEET_ROW = 29;
 
 /** The printable payroll sheet. */
-function Sheet(props: {
-  doc: Doc;
-  slips: Slip[];
-  p: Period;
-  label: string;
-  withAbs: boolean;
-  total: number;
-}) {
+function Sheet(props: { doc: Doc; slips: Slip[]; p: Period; withAbs: boolean; total: number }) {
   const ref = useRef<HTMLDivElement>(null);
+  // the sheet is drawn in the language documents print in
+  const pl = usePrintLang();
+  const EP = inLang(ET, pl);
+  const label = periodLabel(props.p, pl);
   // the sheet lies below the slips: its rows come after them, a dozen a task
   const drawn = useDrawn(props.slips.length, 0, 12);
   const brand =
@@ -324,23 +323,23 @@ function Sheet(props: {
       class="fa-card fa-hr-sheetcard"
       style={{ containIntrinsicHeight: `auto ${SHEET_TOP + SHEET_ROW * props.slips.length}px` }}
     >
-      <div class="fa-stcap fa-stx hr-sheet" ref={ref}>
+      <div class="fa-stcap fa-stx hr-sheet" ref={ref} {...docAttrs(pl)}>
         <div class="fa-hr-brand">{str(brand.name)}</div>
-        <div class="fa-hr-sheettitle">{ET.sheetOf + props.label}</div>
+        <div class="fa-hr-sheettitle">{EP.sheetOf + label}</div>
         <div class="fa-hr-sheetdates">
-          {ET.sheetFrom} <bdi dir="ltr">{props.p.from}</bdi> {ET.sheetTo} <bdi dir="ltr">{props.p.to}</bdi>
+          {EP.sheetFrom} <bdi dir="ltr">{props.p.from}</bdi> {EP.sheetTo} <bdi dir="ltr">{props.p.to}</bdi>
         </div>
         <table class="fa-hr-table">
           <thead>
             <tr>
-              <th>{ET.name}</th>
-              <th>{ET.basic}</th>
-              <th>{ET.absDays}</th>
-              <th>{ET.advancesCell}</th>
-              <th>{ET.instalment}</th>
-              <th>{ET.overtime}</th>
-              <th>{ET.short}</th>
-              <th>{ET.net}</th>
+              <th>{EP.name}</th>
+              <th>{EP.basic}</th>
+              <th>{EP.absDays}</th>
+              <th>{EP.advancesCell}</th>
+              <th>{EP.instalment}</th>
+              <th>{EP.overtime}</th>
+              <th>{EP.short}</th>
+              <th>{EP.net}</th>
             </tr>
           </thead>
           {/* busy while rows are still being drawn: a picture of the sheet waits for them all */}
@@ -351,7 +350,7 @@ function Sheet(props: {
           </tbody>
         </table>
         <div class="fa-hr-sheettotal">
-          {ET.totalNet} <b>{fmtNum(props.total) + ET.currency}</b>
+          {EP.totalNet} <b>{fmtNum(props.total) + EP.currency}</b>
         </div>
       </div>
       <div class="fa-share no-print" data-file={ET.sheetFile + props.p.from}>
@@ -381,7 +380,7 @@ export function Payroll(props: {
 }) {
   const { slips, p } = props;
   const [withAbs, setWithAbs] = useState(false);
-  const label = periodLabel(p);
+  const label = periodLabel(p, lang());
   const isMonth = p.kind === 'month';
   let basic = 0,
     over = 0,
@@ -412,7 +411,7 @@ export function Payroll(props: {
         >
           {ET.prevMonth}
         </button>
-        <b class="fa-hr-navmonth">{monthName(props.anchorMonth)}</b>
+        <b class="fa-hr-navmonth">{monthName(props.anchorMonth, lang())}</b>
         <button
           type="button"
           class="fa-btn fa-ghost fa-hr-next"
@@ -430,7 +429,7 @@ export function Payroll(props: {
             class={'fa-hr-tab' + (m === cur ? ' on' : '')}
             onClick={() => props.setMonth(m)}
           >
-            {monthTab(m)}
+            {monthTab(m, lang())}
           </button>
         ))}
       </div>
@@ -494,9 +493,7 @@ export function Payroll(props: {
           </>
         )}
       </div>
-      {slips.length > 0 && (
-        <Sheet doc={props.doc} slips={slips} p={p} label={label} withAbs={withAbs} total={net} />
-      )}
+      {slips.length > 0 && <Sheet doc={props.doc} slips={slips} p={p} withAbs={withAbs} total={net} />}
     </section>
   );
 }

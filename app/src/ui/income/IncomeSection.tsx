@@ -17,6 +17,7 @@ import {
 import { fmtNum } from '../../core/money';
 import { PrintButton } from '../print';
 import type { SectionProps } from '../sections';
+import { shown } from '../common/lang';
 import { IT } from './texts';
 import './income.css';
 
@@ -134,7 +135,7 @@ export function IncomeSheet({ doc, inc }: { doc: SectionProps['doc']; inc: Incom
 
           <Head label={IT.expensesHead} />
           {inc.expenses.map((e) => (
-            <Row key={e.cat} label={e.cat} value={-e.amount} net={N} />
+            <Row key={e.cat} label={shown(e.cat)} value={-e.amount} net={N} />
           ))}
           {inc.salaries > 0 && <Row label={IT.salaries(inc.employees)} value={-inc.salaries} net={N} />}
           {inc.expenses.length === 0 && !inc.salaries && (

@@ -1,5 +1,6 @@
 // One saved sales invoice as a card: a head that opens and closes the body, and a body with the
 // correction editor (while open), the invoice's sheet, the payment box, the actions and delete.
+import { lang } from '../../core/lang';
 import { useRef, useState } from 'preact/hooks';
 import type { Rec } from '../../core/doc';
 import { deleteInvoiceEdit } from '../../core/editorSave';
@@ -73,7 +74,7 @@ export function InvoiceCard(props: InvoiceCardProps) {
         }}
       >
         <span class="fa-ih-a">
-          <b class="fa-ih-t">{cardTitle(doc, inv)}</b>
+          <b class="fa-ih-t">{cardTitle(doc, inv, lang())}</b>
           <span class="fa-ih-s">
             {party.name} · <span dir="ltr">{String(inv.date ?? '')}</span> ·{' '}
             {inv.cash === true ? TEXT.cash : TEXT.credit}

@@ -4,6 +4,8 @@
 // Speed on large documents: the rows and their search keys are built once per document (rows.ts),
 // the text filter follows every keystroke with one walk over the rows, and only one page of rows is
 // in the page at a time.
+import { printLang } from '../print/printLang';
+import { lang } from '../../core/lang';
 import { useMemo, useRef, useState } from 'preact/hooks';
 import { coll } from '../../core/doc';
 import {
@@ -81,7 +83,8 @@ function ListView(
   const printAll = () => {
     const h = holder.current;
     if (!h) return null;
-    const el = buildPrintList(h.ownerDocument, listTitle(f.from, f.to), shown, sums);
+    const pl = printLang();
+    const el = buildPrintList(h.ownerDocument, listTitle(f.from, f.to, pl), shown, sums, pl);
     h.replaceChildren(el);
     queueMicrotask(() => h.replaceChildren());
     return el;
@@ -118,7 +121,7 @@ function ListView(
               <option value="">{TEXT.all}</option>
               {shownTabs(doc).map((k) => (
                 <option key={k} value={k}>
-                  {tabButtonName(doc, k)}
+                  {tabButtonName(doc, k, lang())}
                 </option>
               ))}
             </select>
@@ -160,7 +163,7 @@ function ListView(
       </div>
       <div class="fa-print-holder no-print" hidden ref={holder} />
       <div class="fa-card fa-replist">
-        <h3 class="fa-rep-title">{listTitle(f.from, f.to)}</h3>
+        <h3 class="fa-rep-title">{listTitle(f.from, f.to, lang())}</h3>
         <table class="fa-reptb">
           <thead>
             <tr>

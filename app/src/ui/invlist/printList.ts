@@ -4,13 +4,16 @@
 // print routine, which copies it, and dropped again.
 import type { ListRow, ListSums } from '../../core/invlist';
 import { fmtNum } from '../../core/money';
-import { TEXT } from './texts';
+import { inLang, lang, type Lang } from '../../core/lang';
+import { shown } from '../common/lang';
+import { TEXT as LIST_TEXT } from './texts';
 
 /** One row's cells as the table shows them: text and the cell's class. */
-export function rowCells(r: ListRow): { text: string; cls?: string; dir?: 'ltr' }[] {
+export function rowCells(r: ListRow, l: Lang = lang()): { text: string; cls?: string; dir?: 'ltr' }[] {
+  const TEXT = inLang(LIST_TEXT, l);
   return [
     { text: r.date, dir: 'ltr' },
-    { text: r.number },
+    { text: shown(r.number, l) },
     { text: r.note ? r.custName + ' - ' + r.note : r.custName },
     { text: r.code },
     { text: r.cash ? TEXT.cash : TEXT.credit },
@@ -29,9 +32,18 @@ function cell(d: Document, tag: string, text: string, cls?: string, dir?: 'ltr')
 }
 
 /** The printable list: title, head, every given row and the footer with the sums. */
-export function buildPrintList(d: Document, title: string, rows: ListRow[], sums: ListSums): HTMLElement {
+export function buildPrintList(
+  d: Document,
+  title: string,
+  rows: ListRow[],
+  sums: ListSums,
+  l: Lang = lang(),
+): HTMLElement {
+  const TEXT = inLang(LIST_TEXT, l);
   const card = d.createElement('div');
   card.className = 'fa-card fa-replist';
+  card.lang = l;
+  card.dir = l === 'en' ? 'ltr' : 'rtl';
   card.appendChild(cell(d, 'h3', title, 'fa-rep-title'));
   const table = d.createElement('table');
   table.className = 'fa-reptb';
@@ -40,7 +52,7 @@ export function buildPrintList(d: Document, title: string, rows: ListRow[], sums
   const body = table.createTBody();
   for (const r of rows) {
     const tr = d.createElement('tr');
-    for (const c of rowCells(r)) tr.appendChild(cell(d, 'td', c.text, c.cls, c.dir));
+    for (const c of rowCells(r, l)) tr.appendChild(cell(d, 'td', c.text, c.cls, c.dir));
     body.appendChild(tr);
   }
   const foot = table.createTFoot().insertRow();

@@ -1,5 +1,6 @@
 // The settings tab "شكل الفاتورة": the skin of the standard sheet for the whole factory (with a
 // preview), and the logo of each invoice tab (owner only).
+import { lang } from '../../core/lang';
 import { coll, type Doc, type Rec } from '../../core/doc';
 import { invSkin, SER_KEYS, setSkin, setTabLogo, tabButtonName } from '../../core/invlist';
 import type { SectionProps } from '../sections';
@@ -70,7 +71,7 @@ export function TabLogosPanel({ doc, up, role }: SectionProps) {
         const logo = typeof logos?.[k] === 'string' ? String(logos[k]) : '';
         return (
           <div class="fa-tl-row" key={k} data-tab={k}>
-            <b class="fa-tl-name">{tabButtonName(doc, k)}</b>
+            <b class="fa-tl-name">{tabButtonName(doc, k, lang())}</b>
             <span class="fa-tl-img">{logo && <img src={logo} alt="" />}</span>
             <label class="fa-btn fa-ghost fa-tl-pick">
               {logo ? TEXT.logoChange : TEXT.logoPick}

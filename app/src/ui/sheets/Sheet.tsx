@@ -3,7 +3,8 @@
 //
 //   <InvoiceSheet doc={doc} rec={invoice} kind="sale" />
 //
-// Each layout is one element (`fa-sheet`, `ys-sheet`, `hd-sheet`) that the print routine can copy.
+// Each layout is one element (`fa-sheet`, `ys-sheet`, `hd-sheet`) that the print routine can copy,
+// drawn in the language documents print in (its own `lang` and `dir`): what is seen is what prints.
 import { useEffect } from 'preact/hooks';
 import type { Doc, Rec } from '../../core/doc';
 import { invSkin } from '../../core/invlist';
@@ -17,6 +18,8 @@ import {
   type Cell,
   type SheetKind,
 } from '../../core/sheet';
+import { inLang, type Lang } from '../../core/lang';
+import { docAttrs, usePrintLang } from '../print/printLang';
 import { FALLBACK, TEXT, YS_HEADER } from './texts';
 import './sheets.css';
 
@@ -45,7 +48,7 @@ export function InvoiceSheet({ doc, rec, kind }: SheetProps) {
 }
 
 /** The factory's address, phone and tax registration number under its name, when set. */
-function Contact({ head, cls }: { head: ReturnType<typeof letterhead>; cls: string }) {
+function Contact({ head, cls, T }: { head: ReturnType<typeof letterhead>; cls: string; T: typeof TEXT }) {
   if (!head.addr && !head.phone && !head.tax) return null;
   return (
     <div class={'fa-lh ' + cls}>
@@ -55,7 +58,7 @@ function Contact({ head, cls }: { head: ReturnType<typeof letterhead>; cls: stri
           {head.addr && head.phone && ' — '}
           {head.phone && (
             <span class="fa-lh-ph">
-              {TEXT.phoneMark}
+              {T.phoneMark}
               <span dir="ltr">{head.phone}</span>
             </span>
           )}
@@ -63,7 +66,7 @@ function Contact({ head, cls }: { head: ReturnType<typeof letterhead>; cls: stri
       )}
       {head.tax && (
         <div class="fa-lh-tax">
-          {TEXT.taxLabel}
+          {T.taxLabel}
           <b dir="ltr">{head.tax}</b>
         </div>
       )}
@@ -82,10 +85,17 @@ function TopCell({ c, ltr }: { c: Cell; ltr?: boolean }) {
   );
 }
 
+/** The sheets' texts in the printed language, and the letterhead with the fallback name in it. */
+function useSheetTexts(doc: Doc) {
+  const l: Lang = usePrintLang();
+  const fb = inLang(FALLBACK, l);
+  return { l, T: inLang(TEXT, l), head: letterhead(doc, fb.name, fb.sub) };
+}
+
 export function StdSheetView({ doc, rec, kind, skin }: SheetProps & { skin: number }) {
-  const s = stdSheet(doc, rec, kind);
+  const { l, T, head } = useSheetTexts(doc);
+  const s = stdSheet(doc, rec, kind, l);
   const skinned = skin >= 2;
-  const head = letterhead(doc, FALLBACK.name, FALLBACK.sub);
   const cap = (
     <div class={'fa-cap' + (s.logo ? ' fa-cap2' : '')}>
       {s.logo ? <img class="fa-caplogo" src={s.logo} alt="" /> : <span class="fa-cap-name">{head.name}</span>}
@@ -93,13 +103,13 @@ export function StdSheetView({ doc, rec, kind, skin }: SheetProps & { skin: numb
   );
   const top = (
     <div class="fa-sh-top">
-      <TopCell c={skinned ? skinTitle(s.title) : s.title} />
-      <TopCell c={{ label: TEXT.date, value: s.date }} ltr />
+      <TopCell c={skinned ? skinTitle(s.title, l) : s.title} />
+      <TopCell c={{ label: T.date, value: s.date }} ltr />
       <TopCell c={s.type} />
     </div>
   );
   return (
-    <div class={'fa-sheet' + (skinned ? ' fa-sk' + skin : '')} data-kind={kind}>
+    <div class={'fa-sheet' + (skinned ? ' fa-sk' + skin : '')} data-kind={kind} {...docAttrs(l)}>
       {skinned && (
         <div class="fa-side">
           <span class="fa-side-t">{head.name}</span>
@@ -112,19 +122,19 @@ export function StdSheetView({ doc, rec, kind, skin }: SheetProps & { skin: numb
           <div class="fa-hd-c">
             <div class="fa-co">{head.name}</div>
             {head.sub && <div class="fa-sub">{head.sub}</div>}
-            <Contact head={head} cls="fa-lh-hd" />
+            <Contact T={T} head={head} cls="fa-lh-hd" />
           </div>
           <div class="fa-hd-r">{cap}</div>
         </div>
       ) : (
         <>
           {cap}
-          <Contact head={head} cls="fa-lh-cap" />
+          <Contact T={T} head={head} cls="fa-lh-cap" />
           {top}
         </>
       )}
       <div class="fa-sh-cust">
-        <span class="fa-sh-to">{TEXT.billTo}</span>
+        <span class="fa-sh-to">{T.billTo}</span>
         {s.party.code && <span class="fa-ccn">{s.party.code}</span>}
         <b class="fa-sh-name">{s.party.name}</b>
         {s.party.phone && (
@@ -134,7 +144,7 @@ export function StdSheetView({ doc, rec, kind, skin }: SheetProps & { skin: numb
         )}
         {s.note && (
           <span class="fa-sh-notew">
-            <span class="fa-sh-notel">{TEXT.noteLabel}</span>
+            <span class="fa-sh-notel">{T.noteLabel}</span>
             <b class="fa-sh-note">{s.note}</b>
           </span>
         )}
@@ -142,7 +152,7 @@ export function StdSheetView({ doc, rec, kind, skin }: SheetProps & { skin: numb
       <table class="fa-st">
         <thead>
           <tr>
-            {TEXT.heads.map((h) => (
+            {T.heads.map((h) => (
               <th key={h}>{h}</th>
             ))}
           </tr>
@@ -180,7 +190,7 @@ export function StdSheetView({ doc, rec, kind, skin }: SheetProps & { skin: numb
       {skinned && <div class="fa-words">{s.words}</div>}
       {skinned && (
         <div class="fa-sig">
-          {TEXT.signatures.map((t) => (
+          {T.signatures.map((t) => (
             <div key={t}>
               <span>{t}</span>
             </div>
@@ -205,30 +215,31 @@ function Party({ p }: { p: { code: string; name: string; phone: string } }) {
 }
 
 export function YsSheetView({ doc, rec }: { doc: Doc; rec: Rec }) {
-  const s = ysSheet(doc, rec);
-  const head = letterhead(doc, FALLBACK.name, FALLBACK.sub);
+  const { l, T, head } = useSheetTexts(doc);
+  const s = ysSheet(doc, rec, l);
+  const ys = inLang(YS_HEADER, l);
   const logo =
-    YS_HEADER.logo ||
+    ys.logo ||
     (typeof (doc.brand as Rec | undefined)?.logo === 'string' ? String((doc.brand as Rec).logo) : '');
   return (
-    <div class="ys-sheet">
+    <div class="ys-sheet" {...docAttrs(l)}>
       <div class="ys-top">
         <div class="ys-co">
           <div class="ys-name">{head.name}</div>
-          <div class="ys-addr">{head.addr || YS_HEADER.address}</div>
+          <div class="ys-addr">{head.addr || ys.address}</div>
           <div class="ys-ph">
             {head.phone ? (
               <>
-                {TEXT.phoneMark}
+                {T.phoneMark}
                 <span dir="ltr">{head.phone}</span>
               </>
             ) : (
-              YS_HEADER.phones
+              ys.phones
             )}
           </div>
           {head.tax && (
             <div class="fa-lh-tax">
-              {TEXT.taxLabel}
+              {T.taxLabel}
               <b dir="ltr">{head.tax}</b>
             </div>
           )}
@@ -237,24 +248,24 @@ export function YsSheetView({ doc, rec }: { doc: Doc; rec: Rec }) {
       </div>
       <div class="ys-row">
         <div>
-          <span>{TEXT.ysWritten}</span> <b dir="ltr">{s.date}</b>
+          <span>{T.ysWritten}</span> <b dir="ltr">{s.date}</b>
         </div>
         <div class="ys-no">
-          <span>{TEXT.ysTitle}</span> <b dir="ltr">{s.no}</b>
+          <span>{T.ysTitle}</span> <b dir="ltr">{s.no}</b>
         </div>
       </div>
       <div class="ys-row">
         <div>
-          <span>{TEXT.ysBillTo}</span> <Party p={s.party} />
+          <span>{T.ysBillTo}</span> <Party p={s.party} />
         </div>
         <div>
-          <span>{TEXT.ysTotal}</span> <b>{s.sub}</b>
+          <span>{T.ysTotal}</span> <b>{s.sub}</b>
         </div>
       </div>
       <table class="ys-t">
         <thead>
           <tr>
-            {TEXT.ysHeads.map((h) => (
+            {T.ysHeads.map((h) => (
               <th key={h}>{h}</th>
             ))}
           </tr>
@@ -276,7 +287,7 @@ export function YsSheetView({ doc, rec }: { doc: Doc; rec: Rec }) {
               </tr>
             ) : (
               <tr key={i} class="ys-empty">
-                {TEXT.ysHeads.map((h) => (
+                {T.ysHeads.map((h) => (
                   <td key={h} />
                 ))}
               </tr>
@@ -297,29 +308,29 @@ export function YsSheetView({ doc, rec }: { doc: Doc; rec: Rec }) {
 }
 
 export function HdSheetView({ doc, rec }: { doc: Doc; rec: Rec }) {
-  const s = hdSheet(doc, rec);
-  const head = letterhead(doc, FALLBACK.name, FALLBACK.sub);
+  const { l, T, head } = useSheetTexts(doc);
+  const s = hdSheet(doc, rec, l);
   return (
-    <div class="hd-sheet">
+    <div class="hd-sheet" {...docAttrs(l)}>
       <div class="hd-head">
         {s.logo ? <img class="hd-logo" src={s.logo} alt="" /> : <div class="hd-name">{head.name}</div>}
-        <Contact head={head} cls="fa-lh-hdn" />
+        <Contact T={T} head={head} cls="fa-lh-hdn" />
       </div>
       <div class="hd-row">
         <div>
-          <span>{TEXT.hdDate}</span> <b>{s.weekday}</b> <b dir="ltr">{s.date}</b>
+          <span>{T.hdDate}</span> <b>{s.weekday}</b> <b dir="ltr">{s.date}</b>
         </div>
         <div class="hd-title">{s.title}</div>
       </div>
       <div class="hd-row">
         <div>
-          <span>{TEXT.hdCustomer}</span> <Party p={s.party} />
+          <span>{T.hdCustomer}</span> <Party p={s.party} />
         </div>
       </div>
       <table class="hd-t">
         <thead>
           <tr>
-            {TEXT.hdHeads.map((h) => (
+            {T.hdHeads.map((h) => (
               <th key={h}>{h}</th>
             ))}
           </tr>
@@ -350,7 +361,7 @@ export function HdSheetView({ doc, rec }: { doc: Doc; rec: Rec }) {
         ))}
       </div>
       <div class="hd-sig">
-        {TEXT.hdSignatures.map((t) => (
+        {T.hdSignatures.map((t) => (
           <div key={t}>{t}</div>
         ))}
       </div>

@@ -1,14 +1,16 @@
 // The print settings control of the toolbar: paper "A4"/"A5" and orientation, written to "fa-print"
-// at every change.
+// at every change, and the language of printed documents ("fa-print-lang").
 import { useState } from 'preact/hooks';
 import {
   DEFAULT_PRINT,
   ORIENT_LABELS,
+  PRINT_LANG_LABELS,
   PRINT_KEY,
   printSettingsText,
   readPrintSettings,
   type PrintSettings,
 } from '../../core/print';
+import { choosePrintLang, loadPrintLangChoice } from '../print/printLang';
 import { TEXT } from './texts';
 
 function load(): PrintSettings {
@@ -21,6 +23,7 @@ function load(): PrintSettings {
 
 export function PrintSet() {
   const [p, setP] = useState(load);
+  const [pl, setPl] = useState(loadPrintLangChoice);
   const change = (patch: Partial<PrintSettings>) => {
     const next = { ...load(), ...patch };
     try {
@@ -49,6 +52,20 @@ export function PrintSet() {
       >
         <option value="portrait">{ORIENT_LABELS.portrait}</option>
         <option value="landscape">{ORIENT_LABELS.landscape}</option>
+      </select>
+      <select
+        class="fa-in fa-prset fa-prlang no-print"
+        title={PRINT_LANG_LABELS.title}
+        aria-label={PRINT_LANG_LABELS.title}
+        value={pl}
+        onChange={(e) => {
+          const c = e.currentTarget.value === 'ar' ? 'ar' : 'ui';
+          choosePrintLang(c);
+          setPl(c);
+        }}
+      >
+        <option value="ui">{PRINT_LANG_LABELS.ui}</option>
+        <option value="ar">{PRINT_LANG_LABELS.ar}</option>
       </select>
     </span>
   );

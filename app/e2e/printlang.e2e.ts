@@ -1,0 +1,182 @@
+// The language of printed documents with the interface in English: by default an invoice and a
+// statement print in English, left to right; with the toolbar's "Always print in Arabic" they print
+// in Arabic, right to left, while the screen around them stays English. Names the user typed stay as
+// typed in both. PRINT_OUT=<folder> keeps the PDFs and their PNGs to look at.
+import { expect, test, type Page } from '@playwright/test';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { open as openWith } from './fixtures';
+
+let OUT = '';
+test.beforeAll(() => {
+  OUT = process.env.PRINT_OUT || mkdtempSync(join(tmpdir(), 'fa-printlang-'));
+  mkdirSync(OUT, { recursive: true });
+});
+test.afterAll(() => {
+  if (!process.env.PRINT_OUT) rmSync(OUT, { recursive: true, force: true });
+});
+
+const factory = {
+  next: 200,
+  bk: { last: new Date().toISOString() },
+  entry: { skip: true },
+  brand: { name: 'مصنع الفارنو للإسفنج', sub: 'خامات وشاسيهات واسفنج وفوم' },
+  customers: [{ id: 1, name: 'مؤسسة النور', code: 7, phone: '01001234567' }],
+  invoices: [
+    {
+      id: 100,
+      no: 1125,
+      ser: 'f',
+      custId: 1,
+      date: '2026-11-14',
+      cash: false,
+      lines: [
+        { dens: 'فوم 25', qty: 4, w: 90, l: 190, h: 15, price: 3200 },
+        { dens: 'مخدة فايبر', qty: 25, w: 0, l: 0, h: 0, price: 85, u: 'قطعة' },
+      ],
+      disc: 0,
+      vat: false,
+      transport: 150,
+      prev: 0,
+      down: 1000,
+      note: 'تسليم المخزن الرئيسي',
+    },
+  ],
+  cashbook: [{ id: 101, kind: 'in', custId: 1, date: '2026-11-20', amount: 2000, note: '' }],
+};
+
+/** Opens the customers section in English; the browser's print is stubbed. */
+async function open(page: Page): Promise<void> {
+  await page.addInitScript(() => {
+    if (!sessionStorage.getItem('lang-set')) {
+      localStorage.setItem('fa-lang', 'en');
+      sessionStorage.setItem('lang-set', '1');
+    }
+    const w = window as unknown as { __faPrinted: number };
+    w.__faPrinted = 0;
+    window.print = () => {
+      w.__faPrinted++;
+      window.dispatchEvent(new Event('beforeprint'));
+    };
+  });
+  await openWith(page, factory, 'Customers');
+}
+
+/** Picks the printed language in the toolbar, as a user does. */
+async function printIn(page: Page, choice: 'ui' | 'ar'): Promise<void> {
+  await page.locator('select.fa-prlang').selectOption(choice);
+}
+
+async function pressPrint(page: Page, where: string): Promise<void> {
+  await page.locator(where).getByRole('button', { name: '🖨 Print', exact: true }).click();
+  await page.waitForFunction(() => (window as unknown as { __faPrinted: number }).__faPrinted === 1);
+  await page.emulateMedia({ media: 'print' });
+}
+
+/** The root's language and direction, and its text with blanks squeezed. */
+async function root(page: Page, id: string) {
+  return page.evaluate((id) => {
+    const r = document.getElementById(id)!;
+    return { lang: r.lang, dir: r.dir, text: (r.textContent || '').replace(/\s+/g, ' ') };
+  }, id);
+}
+
+function pdf(page: Page, name: string): Promise<Buffer> {
+  return page
+    .pdf({ path: join(OUT, name + '.pdf'), preferCSSPageSize: true, printBackground: true })
+    .then((b) => {
+      execFileSync('pdftoppm', ['-r', '60', '-png', join(OUT, name + '.pdf'), join(OUT, name)]);
+      return b;
+    });
+}
+
+async function openInvoice(page: Page): Promise<void> {
+  await page.locator('.fa-subnav button[data-tab="list"]').click();
+  await page.locator('.fa-filters .fa-q').fill('1125');
+  await page.locator('table.fa-reptb tbody tr').first().click();
+  await expect(page.locator('.fa-inv .fa-sheet')).toBeVisible();
+  await page.waitForFunction(() => document.fonts.status === 'loaded');
+}
+
+test.describe('an invoice printed with the interface in English', () => {
+  test('follows the interface by default: English, left to right, the names as typed', async ({ page }) => {
+    await open(page);
+    await openInvoice(page);
+    await pressPrint(page, '.fa-inv');
+    const r = await root(page, 'fa-printroot');
+    expect([r.lang, r.dir]).toEqual(['en', 'ltr']);
+    for (const t of [
+      'Bill to Mr.',
+      'Foam invoice',
+      'No. 1125',
+      'Sale type',
+      'Credit',
+      '85 / Piece',
+      'Account total',
+    ])
+      expect(r.text).toContain(t);
+    // the user's names and note, and the figures: 4×0.9×1.9×0.15×3200 = 3,283 + 25×85 = 2,125 → 5,408;
+    // + 150 transport − 1,000 down = 4,558
+    for (const t of ['مؤسسة النور', 'فوم 25', 'تسليم المخزن الرئيسي', '5,408', '4,558 EGP'])
+      expect(r.text).toContain(t);
+    expect(r.text).not.toContain('المطلوب من السيد');
+    await pdf(page, 'invoice-en');
+  });
+
+  test('with "Always print in Arabic": Arabic, right to left, on screen and on paper', async ({ page }) => {
+    await open(page);
+    await printIn(page, 'ar');
+    await openInvoice(page);
+    // the sheet on screen is the printed one; the screen around it stays English
+    await expect(page.locator('.fa-inv .fa-sheet')).toHaveAttribute('dir', 'rtl');
+    await expect(page.locator('.fa-subnav button[data-tab="list"]')).toHaveText('Previous invoices');
+    await pressPrint(page, '.fa-inv');
+    const r = await root(page, 'fa-printroot');
+    expect([r.lang, r.dir]).toEqual(['ar', 'rtl']);
+    for (const t of [
+      'المطلوب من السيد',
+      'فاتورة فوم',
+      'رقم 1125',
+      'نوع البيع',
+      '85 / قطعة',
+      'إجمالي الحساب',
+      '4,558 ج.م',
+    ])
+      expect(r.text).toContain(t);
+    expect(r.text).not.toContain('Bill to');
+    expect(await page.evaluate(() => localStorage.getItem('fa-print-lang'))).toBe('ar');
+    await pdf(page, 'invoice-ar');
+
+    // back to following the interface: the shown sheet turns English at once
+    await page.emulateMedia({ media: 'screen' });
+    await page.evaluate(() => window.dispatchEvent(new Event('afterprint')));
+    await printIn(page, 'ui');
+    await expect(page.locator('.fa-inv .fa-sheet')).toHaveAttribute('dir', 'ltr');
+    await expect(page.locator('.fa-inv .fa-sheet')).toContainText('Bill to Mr.');
+  });
+});
+
+test.describe('a statement printed with the interface in English', () => {
+  for (const [choice, lang, dir, texts] of [
+    ['ui', 'en', 'ltr', ['Account statement 7 - مؤسسة النور', 'Current balance', 'Debit', 'Foam invoice']],
+    ['ar', 'ar', 'rtl', ['كشف حساب 7 - مؤسسة النور', 'الرصيد الحالي', 'مدين', 'فاتورة فوم']],
+  ] as const) {
+    test(`prints in ${lang} with the choice "${choice}"`, async ({ page }) => {
+      await open(page);
+      await printIn(page, choice);
+      await page.locator('.fa-subnav button[data-tab="stmt"]').click();
+      await page.getByPlaceholder('Customer code').fill('7');
+      await expect(page.locator('.fa-st-card .fa-stcap')).toHaveAttribute('dir', dir);
+      await page.waitForFunction(() => document.fonts.status === 'loaded');
+      await pressPrint(page, '.fa-st-actions');
+      const r = await root(page, 'fa-stmtroot');
+      expect([r.lang, r.dir]).toEqual([lang, dir]);
+      for (const t of texts) expect(r.text).toContain(t);
+      // 4,558 owed after the invoice, 2,000 received
+      expect(r.text).toContain('2,558');
+      await pdf(page, 'statement-' + lang);
+    });
+  }
+});
