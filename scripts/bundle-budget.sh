@@ -29,10 +29,13 @@
 # Raised by 10 kB (5 kB gzip) for themes, sizes and zoom (6.8 kB, 2.8 kB gzip: applying a saved theme
 # and the device's weights at start, the page zoom and Ctrl + / − / 0; the theme tables, the style text
 # builders, the themes tab, the font picker and the designer load as chunks of their own).
+# Raised by 10 kB (5 kB gzip) for the printed documents' language (7.1 kB, 2.8 kB gzip: the sheets'
+# and the invoice design's English tables, the printed-language choice, the fixed words and cash
+# lines of the pattern table).
 set -euo pipefail
 dist=${1:-app/dist}
-BUDGET=365000      # bytes
-BUDGET_GZIP=122000  # bytes, gzip -9
+BUDGET=375000      # bytes
+BUDGET_GZIP=127000  # bytes, gzip -9
 
 shopt -s nullglob
 scripts=("$dist"/assets/index-*.js)
