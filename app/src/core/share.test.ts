@@ -4,6 +4,9 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import {
+  faceFileUrl,
+  familiesOf,
+  inlineFace,
   pageHeight,
   planBands,
   planPages,
@@ -258,5 +261,31 @@ describe('writePdf', () => {
     expect(info).toMatch(/PDF version:\s+1\.4/);
     execFileSync('pdftoppm', ['-r', '36', '-png', file, join(dir, 'p')]);
     expect(readdirSync(dir).filter((f) => f.endsWith('.png'))).toHaveLength(3);
+  });
+});
+
+describe('font faces carried into a picture', () => {
+  it.each([
+    ['Noto Sans Arabic', ['noto sans arabic']],
+    ['"Noto Sans Arabic", Ubuntu, sans-serif', ['noto sans arabic', 'ubuntu', 'sans-serif']],
+    ["'Ubuntu' , monospace", ['ubuntu', 'monospace']],
+    ['', []],
+  ])('font-family %j names %j', (value, want) => expect(familiesOf(value)).toEqual(want));
+
+  it.each([
+    ['url(./a.woff2) format("woff2"), url(./a.woff) format("woff")', './a.woff2'],
+    ['url("./a.woff") format("woff"), url("./a.woff2") format("woff2")', './a.woff2'],
+    ["url('/assets/b.woff2?v=2')", '/assets/b.woff2?v=2'],
+    ['url(./c.ttf) format("truetype")', './c.ttf'],
+    ['local("Noto Sans Arabic"), local(NotoSansArabic-Regular)', null],
+    ['url(data:font/woff2;base64,AAAA) format("woff2")', null],
+  ])('src %s is fetched from %s', (src, want) => expect(faceFileUrl(src)).toBe(want));
+
+  it('puts the file inline in place of every address, keeping the rest of the face', () => {
+    const rule =
+      '@font-face { font-family: "Noto Sans Arabic"; font-weight: 700; src: url("./a.woff2") format("woff2"), url("./a.woff") format("woff"); }';
+    expect(inlineFace(rule, 'data:font/woff2;base64,QQ==', 'woff2')).toBe(
+      '@font-face { font-family: "Noto Sans Arabic"; font-weight: 700; src: url("data:font/woff2;base64,QQ==") format("woff2"); }',
+    );
   });
 });

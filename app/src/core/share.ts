@@ -38,6 +38,43 @@ export function pngNames(base: string, pages: number): string[] {
   return Array.from({ length: pages }, (_, i) => base + '-' + (i + 1) + '.png');
 }
 
+// ---- fonts ------------------------------------------------------------------------------------
+
+/** A font family's name as CSS gives it, without quotes, in lower case. */
+export function familyName(text: string): string {
+  return text
+    .trim()
+    .replace(/^(['"])(.*)\1$/, '$2')
+    .trim()
+    .toLowerCase();
+}
+
+/** Every family named in a `font-family` value, as `familyName` gives them. */
+export function familiesOf(value: string): string[] {
+  return value
+    .split(',')
+    .map(familyName)
+    .filter((f) => f !== '');
+}
+
+/**
+ * The address of a face's file from its `src`: the first woff2 one, else the first address at all;
+ * null for a face of the desktop's own fonts (`local()` only) or one already carried inline.
+ */
+export function faceFileUrl(src: string): string | null {
+  const urls = [
+    ...src.matchAll(/url\(\s*(['"]?)([^'")]+)\1\s*\)\s*(?:format\(\s*['"]?([\w-]+)['"]?\s*\))?/g),
+  ];
+  if (!urls.length) return null;
+  const best = urls.find((m) => m[3] === 'woff2' || /\.woff2(\?|#|$)/.test(m[2])) ?? urls[0];
+  return /^data:/i.test(best[2]) ? null : best[2];
+}
+
+/** A face rule with its `src` replaced by the file carried inline. */
+export function inlineFace(ruleText: string, dataUrl: string, format: string): string {
+  return ruleText.replace(/src\s*:[^;}]*/i, 'src: url("' + dataUrl + '") format("' + format + '")');
+}
+
 // ---- pages ------------------------------------------------------------------------------------
 
 /** Height of an A5 page for a picture S pixels wide (portrait, 420 × 595). */

@@ -3,7 +3,16 @@
 // script does not carry it): one for a short document, one per band of a few pages for a long one.
 // Each A5-shaped page is drawn from its band's picture straight into a canvas of its own, so a long
 // statement never needs one canvas, nor one picture, that grows with its rows.
-import { pageHeight, planBands, planPages, type TableMarks } from '../core/share';
+import {
+  faceFileUrl,
+  familiesOf,
+  familyName,
+  inlineFace,
+  pageHeight,
+  planBands,
+  planPages,
+  type TableMarks,
+} from '../core/share';
 
 /** Pixels per CSS pixel of the page pictures. */
 export const RATIO = 2;
@@ -161,6 +170,82 @@ function hasInk(img: CanvasImageSource, w: number, h: number, from = 0): boolean
   return false;
 }
 
+/** The page's font files as data: addresses, fetched once for the page's life. */
+const fontFiles = new Map<string, Promise<string>>();
+
+function dataUrlOf(blob: Blob): Promise<string> {
+  return new Promise((resolve, reject) => {
+    const r = new FileReader();
+    r.onload = () => resolve(String(r.result));
+    r.onerror = () => reject(r.error);
+    r.readAsDataURL(blob);
+  });
+}
+
+function fontFile(url: URL): Promise<string> {
+  let file = fontFiles.get(url.href);
+  if (!file) {
+    // The program's own files by their path: the local backend lets no absolute address through,
+    // not even the program's own server's, so the capture library's own fetch of them fails.
+    const at = url.origin === location.origin ? url.pathname + url.search : url.href;
+    file = fetch(at)
+      .then((r) => {
+        if (!r.ok) throw new Error('font ' + r.status);
+        return r.blob();
+      })
+      .then(dataUrlOf);
+    fontFiles.set(url.href, file);
+    file.catch(() => fontFiles.delete(url.href));
+  }
+  return file;
+}
+
+/**
+ * The style text of the page's font faces that the element's text is set in, each file carried
+ * inline: a picture is drawn apart from the page and has only the fonts it carries. Without them
+ * it is drawn in the desktop's fonts, whose wider letters broke labels measured on the page
+ * ("الرصيد الحالي" on two lines). A face whose file cannot be had is left out.
+ */
+export async function embeddedFonts(el: HTMLElement): Promise<string> {
+  const used = new Set<string>();
+  const seen = new Set<string>();
+  for (const n of [el, ...el.querySelectorAll<HTMLElement>('*')]) {
+    // elements of one kind and class share their font: one of each is read
+    const kind = n.tagName + '.' + n.getAttribute('class');
+    if (seen.has(kind)) continue;
+    seen.add(kind);
+    for (const f of familiesOf(getComputedStyle(n).fontFamily)) used.add(f);
+  }
+  const faces: Promise<string | null>[] = [];
+  for (const sheet of Array.from(document.styleSheets)) {
+    let rules: CSSRuleList;
+    try {
+      rules = sheet.cssRules;
+    } catch {
+      continue;
+    }
+    for (const rule of Array.from(rules)) {
+      if (!(rule instanceof CSSFontFaceRule)) continue;
+      if (!used.has(familyName(rule.style.getPropertyValue('font-family')))) continue;
+      const src = faceFileUrl(rule.style.getPropertyValue('src'));
+      if (!src) continue;
+      const url = new URL(src, sheet.href ?? document.baseURI);
+      const format = /\.woff2(\?|#|$)/.test(url.pathname)
+        ? 'woff2'
+        : /\.woff(\?|#|$)/.test(url.pathname)
+          ? 'woff'
+          : 'truetype';
+      faces.push(
+        fontFile(url).then(
+          (data) => inlineFace(rule.cssText, data, format),
+          () => null,
+        ),
+      );
+    }
+  }
+  return (await Promise.all(faces)).filter((t) => t !== null).join('\n');
+}
+
 /**
  * The element as A5-shaped page pictures (PNG or JPEG), its table head repeated on every page.
  * A long document is drawn in bands: each band's picture holds the heading and the rows of a few
@@ -200,9 +285,9 @@ export async function capturePages(el: HTMLElement, type: 'png' | 'jpeg'): Promi
     const P = pageHeight(S);
     const head = marks ? Math.round((marks.headBottom + MARGIN) * RATIO) : 0;
     const bands = planBands(plan, head, Math.max(BAND_MAX, P));
-    const { toSvg, getFontEmbedCSS } = await import('html-to-image');
-    // the fonts are fetched once for all bands
-    const fontEmbedCSS = await getFontEmbedCSS(el, { cacheBust: true });
+    const { toSvg } = await import('html-to-image');
+    // the fonts are read once for all bands
+    const fontEmbedCSS = await embeddedFonts(el);
     const noPrint = (n: Node) => n instanceof Element && n.classList.contains('no-print');
     const out: PagePicture[] = [];
     for (const band of bands) {
