@@ -7,11 +7,14 @@
 //   pdf <customer code>
 //           that customer's account statement through its PDF button; reports "pdf <file name>"
 //           (what kestPrintPdf resolved to) or "pdffail <reason>", then close
+//   hub <server address> <user> <password> <a|b>
+//           one of the two machines of host/tests/window_hub_test.sh (see hubMachine below)
 (function () {
   var w = window;
   var words = (w.__probeMode || 'bench').split(' ');
   var mode = words[0];
   var arg = words.slice(1).join(' ');
+  if (mode === 'hub') return hubMachine(w, words.slice(1));
   function say(text) {
     try {
       return Promise.resolve(w.kestSave('probe:' + text));
@@ -180,3 +183,229 @@
     }, 6000);
   }
 })();
+
+// One machine of the factory-server test, driven as its user would: the owner sets the server's
+// address in the settings (the page starts again on it), logs in with the account's name and
+// password, and works through FA_SET, the program's own edit operation. The test steers the two
+// machines by files beside the page: a step that waits for "go-<name>" goes on once the file says
+// "go". Reports "hub <step> <detail>"; "hub fail <reason>" ends the run.
+function hubMachine(w, args) {
+  var server = args[0];
+  var user = args[1];
+  var password = args[2];
+  var who = args[3];
+  var SHOP = 'محل النور';
+  var sleep = function (ms) {
+    return new Promise(function (r) {
+      setTimeout(r, ms);
+    });
+  };
+  var say = function (text) {
+    try {
+      return Promise.resolve(w.kestSave('probe:hub ' + text));
+    } catch (e) {
+      return Promise.resolve();
+    }
+  };
+  async function until(what, find, seconds) {
+    for (var i = 0; i < (seconds || 60) * 10; i++) {
+      var found = find();
+      if (found) return found;
+      await sleep(100);
+    }
+    throw new Error('no ' + what);
+  }
+  async function go(name) {
+    for (;;) {
+      try {
+        var r = await fetch('./go-' + name, { cache: 'no-store' });
+        if (r.ok && (await r.text()).trim() === 'go') return;
+      } catch (e) {
+        /* not yet */
+      }
+      await sleep(300);
+    }
+  }
+  var button = function (scope, text) {
+    var all = document.querySelectorAll(scope + ' button');
+    for (var i = 0; i < all.length; i++) if (all[i].textContent.trim() === text) return all[i];
+    return null;
+  };
+  var type = function (box, text) {
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(box, text);
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+  };
+  var doc = function () {
+    return typeof w.FA_DATA === 'function' ? w.FA_DATA() : null;
+  };
+  var working = function () {
+    return document.querySelector('.fa-tabrow') && typeof w.FA_SET === 'function' && doc();
+  };
+  var shop = function (d, name) {
+    return (d.customers || []).filter(function (c) {
+      return c.name === name;
+    })[0];
+  };
+  var summary = function (d) {
+    var names = (d.customers || []).map(function (c) {
+      return c.name;
+    });
+    var invoices = (d.invoices || []).map(function (i) {
+      var c = (d.customers || []).filter(function (x) {
+        return x.id === i.custId;
+      })[0];
+      return i.no + '>' + (c ? c.name : '?');
+    });
+    return JSON.stringify({ customers: names.sort(), invoices: invoices, next: d.next });
+  };
+  var rename = function (from, to) {
+    w.FA_SET(function (d) {
+      return Object.assign({}, d, {
+        customers: d.customers.map(function (c) {
+          return c.name === from ? Object.assign({}, c, { name: to }) : c;
+        }),
+      });
+    });
+  };
+  var addCustomer = function (d, name) {
+    return Object.assign({}, d, {
+      customers: d.customers.concat([{ id: d.next, name: name, code: d.customers.length + 1 }]),
+      next: d.next + 1,
+    });
+  };
+  var flush = async function () {
+    if (!(await w.__kestFlush())) throw new Error('the save did not go through');
+  };
+
+  async function enter() {
+    // (read from storage: this script runs before the page's own scripts have looked there)
+    if (!localStorage.getItem('fa-hub')) {
+      // Local-only start: settings, users, the factory server card; saving starts the page again.
+      await until('working screen', working);
+      button('.fa-tabrow .fa-tabs', 'الإعدادات').click();
+      (await until('users tab', function () {
+        return button('.fa-subnav', 'المستخدمين');
+      })).click();
+      var box = await until('server box', function () {
+        return document.querySelector('.fa-server input');
+      });
+      type(box, server);
+      await sleep(100);
+      await say('address ' + server);
+      document.querySelector('.fa-server .fa-primary').click();
+      return new Promise(function () {}); // the page starts again
+    }
+    await say('server ' + localStorage.getItem('fa-hub'));
+    var form = await until('login or working screen', function () {
+      return working() || document.querySelector('.fa-lg input[type="password"]');
+    });
+    if (form !== true && form.tagName) {
+      var inputs = document.querySelectorAll('.fa-lg input');
+      type(inputs[0], user);
+      type(form, password);
+      await sleep(100);
+      document.querySelector('.fa-lg button').click();
+      // the entry splash's button (pressed by the program itself only in the local-only edition)
+      var entry = await until('entry button', function () {
+        return document.querySelector('.bsm .bsm-btn') || working();
+      });
+      if (entry.tagName) entry.click();
+      await until('working screen after login', working);
+      await say('in ' + user);
+    } else {
+      await say('in ' + user + ' (held session)');
+    }
+  }
+
+  async function machineA() {
+    // A new customer and an invoice for it.
+    w.FA_SET(function (d) {
+      var withShop = addCustomer(d, SHOP);
+      var id = withShop.next;
+      return Object.assign({}, withShop, {
+        invoices: (d.invoices || []).concat([
+          {
+            id: id,
+            no: 2001,
+            custId: id - 1,
+            date: new Date().toISOString().slice(0, 10),
+            lines: [{ name: 'مرتبة 120', qty: 2, price: 1500 }],
+            down: 0,
+          },
+        ]),
+        next: id + 1,
+      });
+    });
+    await flush();
+    await say('added ' + summary(doc()));
+    await go('rename');
+    // While B works on the device, the same customer changes here.
+    rename(SHOP, SHOP + ' - أ');
+    await flush();
+    await say('renamed ' + summary(doc()));
+    await go('end');
+    // B's offline work arrives with a periodic reload.
+    await until(
+      "B's customer",
+      function () {
+        return shop(doc(), 'عميل ب');
+      },
+      90,
+    );
+    await say('final ' + summary(doc()));
+    await go('close');
+  }
+
+  async function machineB() {
+    // A's customer and invoice arrive with a periodic reload.
+    await until(
+      "A's invoice",
+      function () {
+        var d = doc();
+        return shop(d, SHOP) && (d.invoices || []).length;
+      },
+      90,
+    );
+    await say('seen ' + summary(doc()));
+    await go('offline');
+    rename(SHOP, SHOP + ' - ب');
+    w.FA_SET(function (d) {
+      return addCustomer(d, 'عميل ب');
+    });
+    await w.__kestFlush();
+    var badge = await until('kept-on-device badge', function () {
+      var b = document.getElementById('fa-off-badge');
+      return b && /تعديل محفوظ على الجهاز/.test(b.textContent) && b;
+    });
+    await say('offline ' + badge.textContent.trim());
+    await go('online');
+    // The next load merges record by record; the customer edited on both is on the review list.
+    var review = await until(
+      'review button',
+      function () {
+        return document.getElementById('fa-off-confb');
+      },
+      90,
+    );
+    review.click();
+    var panel = await until('review panel', function () {
+      return document.getElementById('fa-off-confpanel');
+    });
+    await say('review ' + panel.textContent.replace(/\s+/g, ' ').trim());
+    await say('merged ' + summary(doc()));
+    await go('end');
+    await say('final ' + summary(doc()));
+    await go('close');
+  }
+
+  (async function () {
+    try {
+      await enter();
+      await (who === 'a' ? machineA() : machineB());
+    } catch (e) {
+      await say('fail ' + (e && e.message));
+    }
+    await say('done');
+    w.kestSave('probe:close');
+  })();
+}
