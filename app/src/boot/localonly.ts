@@ -5,6 +5,7 @@ import { BACKEND_DOMAIN, FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME } from '../da
 import { diffDocs, isEmptyChange, type ChangeSet } from '../core/changes';
 import { HUB_KEY, hubAddress } from '../core/hubAddress';
 import { createEmulator, type MergeFn, type OfflineConfig } from './local/emulator';
+import { indexedBigStore } from './local/bigStore';
 import { chooseAfterDamage, englishDevice, readNotice } from './local/damaged';
 import {
   autoEntryStep,
@@ -117,6 +118,16 @@ interface BootWindow {
     gate,
     online: () => navigator.onLine !== false,
     merge: w.__faMerge ?? null,
+    // A base document too long for local storage (only with a factory server).
+    bigStore: hub
+      ? (() => {
+          try {
+            return indexedBigStore(w.indexedDB);
+          } catch {
+            return null;
+          }
+        })()
+      : null,
     // The application takes the merged document (data/store.ts listens).
     onSynced: (doc, version) => w.dispatchEvent(new CustomEvent('fa-synced', { detail: { doc, version } })),
   });

@@ -51,6 +51,16 @@ export interface EmulatorEnv {
   hubTimeout?: number;
   /** the record-level merge (the page global __faMerge) */
   merge?: MergeFn | null;
+  /** where texts too long for local storage are kept (the page's IndexedDB) */
+  bigStore?: BigStore | null;
+}
+
+/** A store of long texts by key (IndexedDB in the page). */
+export interface BigStore {
+  get(key: string): Promise<string | null>;
+  /** resolves true once the text is stored */
+  put(key: string, text: string): Promise<boolean>;
+  remove(key: string): Promise<void>;
 }
 
 export type MergeFn = (
@@ -466,11 +476,23 @@ export function createEmulator(env: EmulatorEnv) {
   const baseRaw = hub ? validJson(read(storage, keys.base)) : null;
   let baseObj: object | null = null;
   let baseText: string | null = baseRaw;
+  // A base too long for local storage is kept in the big store; storage then holds its length
+  // under "-base-big", written once the text is stored, so a restarted page still merges deletions.
+  const bigKey = keys.base + '-big';
+  let bigBase = hub !== null && baseRaw === null && env.bigStore ? readInt(storage, bigKey, 0) : 0;
+  let bigWrites = Promise.resolve();
   let hubDown = 0;
   let syncing: Promise<boolean> | null = null;
   const RETRY_HUB = 10000;
 
-  const heldBase = (): object | null => {
+  const heldBase = async (): Promise<object | null> => {
+    if (baseObj === null && baseText === null && bigBase > 0) {
+      await bigWrites;
+      const text = await env.bigStore!.get(keys.base).catch(() => null);
+      // Only the text whose storing finished (the length noted after it): else no base.
+      if (text !== null && text.length === bigBase && baseObj === null) baseText = text;
+      else bigBase = 0;
+    }
     if (baseObj === null && baseText !== null) {
       try {
         baseObj = JSON.parse(baseText) as object;
@@ -483,7 +505,8 @@ export function createEmulator(env: EmulatorEnv) {
 
   /** Local changes the server has not had: saves made here, or a document never merged with it. */
   const unsynced = () =>
-    pending > 0 || (baseText === null && baseObj === null && (docText !== null || docObj !== null));
+    pending > 0 ||
+    (baseText === null && baseObj === null && bigBase === 0 && (docText !== null || docObj !== null));
 
   /** Keeps a document the server confirmed (or a merge made) as the local document, without a save. */
   function keepDoc(text: string | null, obj: object | null): void {
@@ -504,8 +527,25 @@ export function createEmulator(env: EmulatorEnv) {
 
   function keepBase(obj: object, text: string | null): void {
     baseObj = obj;
-    baseText = text ?? JSON.stringify(obj);
-    if (baseText.length > STORAGE_FITS || !write(storage, keys.base, baseText)) remove(storage, keys.base);
+    const t = text ?? JSON.stringify(obj);
+    baseText = t;
+    const small = t.length <= STORAGE_FITS && write(storage, keys.base, t);
+    if (!small) remove(storage, keys.base);
+    const big = env.bigStore;
+    if (!big) return;
+    // In order: an older text never lands after a newer one.
+    remove(storage, bigKey);
+    bigBase = 0;
+    bigWrites = bigWrites.then(async () => {
+      if (small) return big.remove(keys.base).catch(() => undefined);
+      if (baseText !== t) return; // a newer base came meanwhile
+      if (await big.put(keys.base, t).catch(() => false)) {
+        if (baseText === t) {
+          write(storage, bigKey, String(t.length));
+          bigBase = t.length;
+        }
+      }
+    });
   }
 
   function setVersion(v: number, p: number): void {
@@ -607,7 +647,7 @@ export function createEmulator(env: EmulatorEnv) {
       const row = list[0] as { data?: unknown; version?: unknown };
       const hv = Number(row.version) || 1;
       // No stored base: nothing hosted counts as deleted here (the merge takes none).
-      const { doc: merged, conflicts } = merge(heldBase(), localStart, row.data ?? {});
+      const { doc: merged, conflicts } = merge(await heldBase(), localStart, row.data ?? {});
       const mergedText = JSON.stringify(merged);
       const put = await toHub(
         '/rest/v1/app_state?id=eq.' + fid + '&version=eq.' + hv,

@@ -3,7 +3,7 @@
 import { describe, expect, it, vi } from 'vitest';
 import { memoryStorage } from '../../../test/memoryStorage';
 import { mergeDocs } from '../../core/merge';
-import { createEmulator, HUB_OFFLINE } from './emulator';
+import { createEmulator, HUB_OFFLINE, STORAGE_FITS, type BigStore, type EmulatorEnv } from './emulator';
 
 const BASE = 'https://varno.supabase.co';
 const HUB = 'http://hub.lan:8080';
@@ -51,10 +51,16 @@ function fakeHub(data: object, version = 5) {
   };
 }
 
-function setup(hosted: object, kept: Record<string, string> = {}) {
-  const storage = memoryStorage();
+/** The device's surroundings another start of the page shares: storage, the server, more of the env. */
+interface Again extends Partial<EmulatorEnv> {
+  storage?: Storage;
+  server?: ReturnType<typeof fakeHub>;
+}
+
+function setup(hosted: object, kept: Record<string, string> = {}, again: Again = {}) {
+  const storage = again.storage ?? memoryStorage();
   for (const [k, v] of Object.entries(kept)) storage.setItem(k, v);
-  const server = fakeHub(hosted);
+  const server = again.server ?? fakeHub(hosted);
   let clock = 1_000_000;
   const synced = vi.fn();
   const emu = createEmulator({
@@ -66,6 +72,7 @@ function setup(hosted: object, kept: Record<string, string> = {}) {
     merge: mergeDocs,
     onSynced: synced,
     hubTimeout: 1000,
+    ...again,
   });
   const call = async (method: string, path: string, body?: unknown) => {
     const res = await emu.fetch(BASE + path, {
@@ -170,6 +177,56 @@ describe('the local backend with a factory server', () => {
     expect(row.data.customers).toEqual([cust(1, 'أحمد'), cust(4, 'جديد')]);
     expect(row.data.invoices).toEqual([{ id: 9, no: 1 }]);
     expect(server.hub.patches).toBe(1);
+  });
+
+  describe('a document too long for local storage', () => {
+    // The device's IndexedDB, as a map; the host keeps the document itself (its state file).
+    const bigStore = (): BigStore & { texts: Map<string, string> } => {
+      const texts = new Map<string, string>();
+      return {
+        texts,
+        get: async (k) => texts.get(k) ?? null,
+        put: async (k, t) => (texts.set(k, t), true),
+        remove: async (k) => void texts.delete(k),
+      };
+    };
+    const long = 'ن'.repeat(STORAGE_FITS);
+    const hosted = { customers: [cust(1, 'أحمد'), cust(2, 'سيد'), cust(3, 'علي')], long, next: 4 };
+
+    /** Loads once (base kept), then starts the page again with the server unreachable. */
+    async function restarted(spoil?: (big: Map<string, string>) => void) {
+      const big = bigStore();
+      let host: string | null = null;
+      const first = setup(hosted, {}, { bigStore: big, deskPut: (t) => (host = t) });
+      await first.call('GET', load);
+      await vi.waitFor(() => expect(first.storage.getItem(KEY + 'base-big')).not.toBeNull());
+      expect(first.storage.getItem(KEY + 'base')).toBeNull();
+      spoil?.(big.texts);
+      const { server, storage } = first;
+      server.hub.down = true;
+      const again = setup(hosted, {}, { storage, server, bigStore: big, deskDoc: host, deskPut: () => {} });
+      // on the restarted device: customer 3 deleted; on another machine: customer 4 added
+      const mine = { ...hosted, customers: [cust(1, 'أحمد'), cust(2, 'سيد')] };
+      await again.call('PATCH', patch(5), { data: mine, version: 6 });
+      server.hub.data = { ...hosted, customers: [...hosted.customers, cust(4, 'جديد')], next: 5 };
+      server.hub.version = 6;
+      server.hub.down = false;
+      again.later(10_000);
+      const [row] = await again.call('GET', load);
+      return row.data.customers.map((c: { name: string }) => c.name);
+    }
+
+    it.each([
+      ['kept in IndexedDB: a restarted device still merges its deletion', undefined, ['أحمد', 'سيد', 'جديد']],
+      // a write that did not finish (the length noted does not match): merged as without a base
+      [
+        'cut short in IndexedDB: nothing hosted is removed',
+        (t: Map<string, string>) => t.set(KEY + 'base', '{}'),
+        ['أحمد', 'سيد', 'علي', 'جديد'],
+      ],
+    ])('its base %s', async (_n, spoil, names) => {
+      expect(await restarted(spoil)).toEqual(names);
+    });
   });
 
   it('keeps one review entry per record, the first one; “تم الاطلاع” removes it', async () => {
