@@ -46,6 +46,17 @@ const EXACT: Record<string, string> = {
   'فاتورة فوم': 'Foam invoice',
   'فاتورة اسفنج': 'Sponge invoice',
   'فاتورة جديدة': 'New invoice',
+  // stock movements' kinds and the purchase's unit
+  شراء: 'Purchase',
+  بيع: 'Sale',
+  'مرتجع عميل': 'Customer return',
+  'مرتجع مورد': 'Supplier return',
+  وحدة: 'Unit',
+  // statement lines without a number
+  'قبض نقدية': 'Cash receipt',
+  'سداد من الخزنة': 'Paid from the cash box',
+  'رصيد افتتاحي': 'Opening balance',
+  'دفعة عند الاستلام': 'Paid on receipt',
   // the cash box's expense categories
   مورد: 'Supplier',
   سلف: 'Advances',
@@ -113,6 +124,10 @@ const PATTERNS: [string, string][] = [
   ['خصم شهري $', 'Monthly discount $'],
   ['دفعات $', 'Payments $'],
   ['دفعة على فاتورة $', 'Payment on invoice $'],
+  ['دفعة على فاتورة فوم $', 'Payment on foam invoice $'],
+  ['دفعة على فاتورة اسفنج $', 'Payment on sponge invoice $'],
+  ['مورد: $', 'Supplier: $'],
+  ['عميل: $', 'Customer: $'],
   ['دفعة عند استلام فاتورة مورد $', 'Payment on receiving supplier invoice $'],
   ['دفعة مقدمة فاتورة $', 'Down payment, invoice $'],
   ['رصيد سابق: $', 'Previous balance: $'],
@@ -146,6 +161,8 @@ const PATTERNS: [string, string][] = [
   ['موردين $', 'Suppliers $'],
   ['نقل: $', 'Transport: $'],
   ['مرتجع فاتورة $', 'Return, invoice $'],
+  ['مرتجع عميل رقم $', 'Customer return no. $'],
+  ['مرتجع مورد رقم $', 'Supplier return no. $'],
   ['مرتجع $', 'Return $'],
 ];
 

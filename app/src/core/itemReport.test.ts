@@ -107,4 +107,12 @@ describe('item report', () => {
       'المورد: مصنع النور   |   من تاريخ: \u2066البداية\u2069   |   إلى تاريخ: \u20662026-01-31\u2069',
     );
   });
+
+  it('writes the caption of a report printed in English, the names as stored', () => {
+    const supp = f({ party: 'النور', to: '2026-01-31' });
+    const parties = itemReport(doc, 'suppliers', supp).parties;
+    expect(reportCaption(doc, 'suppliers', supp, parties, 'فوم 16', '', 'en')).toBe(
+      'Supplier: مصنع النور   |   Item: فوم 16   |   From date: \u2066the start\u2069   |   To date: \u20662026-01-31\u2069',
+    );
+  });
 });

@@ -1,6 +1,7 @@
 // Item reports: what was sold to customers (sales invoices) or bought from suppliers (purchases) per
 // item over a period, filtered by party and item name, largest total first; and the caption of the
 // printed report.
+import { inLang, texts, type Lang } from './lang';
 import { coll, type Doc, type Rec } from './doc';
 import { lineTotal, lineVolume, type Line } from './invoice';
 import { LRI, PDI, roundPound } from './money';
@@ -159,7 +160,29 @@ export function itemReport(doc: Doc, kind: PartyKind, f: ReportFilter): Report {
 
 const isolate = (day: string) => LRI + day + PDI;
 
-/** The printed report's caption: party, item and period, joined by "   |   ". */
+const CAPTION = texts(
+  'itemReport.CAPTION',
+  {
+    customer: 'العميل: ',
+    supplier: 'المورد: ',
+    code: 'الكود: ',
+    item: 'الصنف: ',
+    from: 'من تاريخ: ',
+    to: 'إلى تاريخ: ',
+    start: 'البداية',
+  },
+  {
+    customer: 'Customer: ',
+    supplier: 'Supplier: ',
+    code: 'Code: ',
+    item: 'Item: ',
+    from: 'From date: ',
+    to: 'To date: ',
+    start: 'the start',
+  },
+);
+
+/** The printed report's caption: party, item and period, joined by "   |   ", in the printed language. */
 export function reportCaption(
   doc: Doc,
   kind: PartyKind,
@@ -167,21 +190,23 @@ export function reportCaption(
   parties: Rec[] | null,
   openItem: string,
   today: string,
+  l: Lang = 'ar',
 ): string {
+  const T = inLang(CAPTION, l);
   const parts: string[] = [];
-  const who = kind === 'customers' ? 'العميل: ' : 'المورد: ';
+  const who = kind === 'customers' ? T.customer : T.supplier;
   if (parties) {
     if (parties.length === 1) {
       const p = parties[0];
-      if (kind === 'customers') parts.push('الكود: ' + partyCode(doc, kind, p.id));
+      if (kind === 'customers') parts.push(T.code + partyCode(doc, kind, p.id));
       parts.push(who + str(p.name));
     } else parts.push(who + (f.party.trim() || f.code.trim()));
   }
   const item = openItem || f.item.trim();
-  if (item) parts.push('الصنف: ' + item);
+  if (item) parts.push(T.item + item);
   if (f.from || f.to) {
-    parts.push('من تاريخ: ' + isolate(f.from || 'البداية'));
-    parts.push('إلى تاريخ: ' + isolate(f.to || today));
+    parts.push(T.from + isolate(f.from || T.start));
+    parts.push(T.to + isolate(f.to || today));
   }
   return parts.join('   |   ');
 }

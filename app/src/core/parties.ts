@@ -1,4 +1,5 @@
 // The customers and suppliers registry: codes, the list, movements, archive, delete, linking, the code box.
+import { texts } from './lang';
 import { coll, displayCode, nextCustomerCode, takeId, type Doc, type Edit, type Rec } from './doc';
 import { codeText, nameForm as nameKey, normDigits, num, phoneText, readNumber } from './read';
 import { RETAIL, TIER_NAMES, TIER_ORDER } from './items';
@@ -208,10 +209,17 @@ export function sameNameParty(doc: Doc, kind: PartyKind, name: string, exceptId?
   return coll(doc, kind).find((p) => p && p.id !== exceptId && nameKey(String(p.name ?? '')) === n);
 }
 
-export const PARTY_MSG = {
-  badCode: 'اكتب كود صحيح (رقم أكبر من صفر)',
-  usedCode: (code: number, name: string) => 'الكود ' + code + ' مستخدم للعميل: ' + name,
-} as const;
+export const PARTY_MSG = texts(
+  'parties.PARTY_MSG',
+  {
+    badCode: 'اكتب كود صحيح (رقم أكبر من صفر)',
+    usedCode: (code: number, name: string) => 'الكود ' + code + ' مستخدم للعميل: ' + name,
+  },
+  {
+    badCode: 'Enter a valid code (a number above zero)',
+    usedCode: (code: number, name: string) => 'Code ' + code + ' is used by the customer: ' + name,
+  },
+);
 
 /** Checks a customer code typed on the card: an error message, or '' when it may be saved. */
 export function checkCode(doc: Doc, id: number, typed: string): string {

@@ -18,6 +18,7 @@
 // earlier customer returns of it; a supplier return is checked in the unit of the supplier's
 // purchase items (m³ for volume lines, pieces for width lines, the line's unit else), so a
 // measured volume row counts its m³ there. Rows of one item are summed before the check.
+import { texts } from './lang';
 import { coll, takeIds, type Doc, type Edit, type Rec } from './doc';
 import { isUnitLine, isWidthLine, isZilaf, unitPrice, type Line } from './invoice';
 import { CUBIC, findByCode, typeMethod, type Category, type ItemType } from './items';
@@ -41,16 +42,28 @@ export interface RetItem {
   m?: number;
 }
 
-export const RET_TEXT = {
-  entryC: 'مرتجع عميل رقم ',
-  entryS: 'مرتجع مورد رقم ',
-  tooMuch: (name: string, avail: string) =>
-    '«' + name + '» الكمية أكبر من المتاح، المتاح للارتجاع ' + avail + ' فقط.',
-  notBought: (name: string, party: string) =>
-    '«' + name + '» مش على فواتير ' + party + '، المتاح للارتجاع 0 فقط.',
-  savedC: '✓ تم حفظ المرتجع، اتخصم من الحساب ورجع للمخزن',
-  savedS: '✓ تم حفظ المرتجع، اتخصم من الحساب واتخصم من المخزن',
-} as const;
+/** The statement entry's text, kept in the document in Arabic (the screens show it in English). */
+export const RET_ENTRY = { c: 'مرتجع عميل رقم ', s: 'مرتجع مورد رقم ' } as const;
+
+export const RET_TEXT = texts(
+  'returns.RET_TEXT',
+  {
+    tooMuch: (name: string, avail: string) =>
+      '«' + name + '» الكمية أكبر من المتاح، المتاح للارتجاع ' + avail + ' فقط.',
+    notBought: (name: string, party: string) =>
+      '«' + name + '» مش على فواتير ' + party + '، المتاح للارتجاع 0 فقط.',
+    savedC: '✓ تم حفظ المرتجع، اتخصم من الحساب ورجع للمخزن',
+    savedS: '✓ تم حفظ المرتجع، اتخصم من الحساب واتخصم من المخزن',
+  },
+  {
+    tooMuch: (name: string, avail: string) =>
+      '«' + name + '» the quantity is more than available; only ' + avail + ' can be returned.',
+    notBought: (name: string, party: string) =>
+      '«' + name + '» is not on the invoices of ' + party + '; 0 can be returned.',
+    savedC: '✓ Return saved, taken off the account and back in stock',
+    savedS: '✓ Return saved, taken off the account and out of stock',
+  },
+);
 
 const EPS = 0.000000001;
 
@@ -395,7 +408,7 @@ export function saveReturn(input: ReturnInput): Edit {
       kind: input.kind === 'c' ? 'customers' : 'suppliers',
       pid: input.pid,
       date: input.date,
-      text: (input.kind === 'c' ? RET_TEXT.entryC : RET_TEXT.entryS) + no,
+      text: (input.kind === 'c' ? RET_ENTRY.c : RET_ENTRY.s) + no,
       debit: 0,
       credit: amount,
       ret: ids[0],

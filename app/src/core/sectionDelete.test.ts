@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc } from './doc';
+import { setLang } from './lang';
 import {
   beforeDeleteName,
   clearSection,
@@ -28,6 +29,23 @@ describe('sections to delete', () => {
     ]);
     expect(row(d, 'quotes').button).toBe('عروض الأسعار');
     expect(row(d, 'invoices').button).toBe('الفواتير');
+  });
+
+  it('names the sections and their blockers in English for the English interface', () => {
+    setLang('en');
+    try {
+      const d = doc({ customers: [{ id: 1 }], invoices: [{ id: 9 }], rets: [{ id: 8 }] });
+      const c = row(d, 'customers');
+      expect([c.name, c.what, c.blockers, c.count]).toEqual([
+        'Customers',
+        'customers (and their statements)',
+        ['Invoices', 'Returns'],
+        1,
+      ]);
+      expect(row(d, 'quotes').button).toBe('price quotes');
+    } finally {
+      setLang('ar');
+    }
   });
 
   it.each([

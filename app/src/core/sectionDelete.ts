@@ -1,5 +1,6 @@
 // Deleting a whole section of the document (the owner's last resort, always after a backup download):
 // what each section counts, what blocks its delete, and the edit that clears it.
+import { texts } from './lang';
 import { coll, type Doc, type Rec } from './doc';
 
 export type SectionKey =
@@ -30,6 +31,57 @@ const has = (doc: Doc, key: string) => coll(doc, key).length > 0;
 const cashWith = (doc: Doc, field: string) =>
   coll<Rec>(doc, 'cashbook').some((r) => r && r[field] !== undefined && r[field] !== null && r[field] !== '');
 
+/** The sections' names and what each counts, in the interface's language. */
+const SECTION_TEXT = texts(
+  'sectionDelete.SECTION_TEXT',
+  {
+    invoices: 'الفواتير',
+    invoicesWhat: 'فاتورة (وكل الدفعات المسجلة عليها)',
+    quotes: 'بيانات البيع (عروض الأسعار)',
+    quotesShort: 'بيانات البيع',
+    quotesButton: 'عروض الأسعار',
+    quotesWhat: 'بيان بيع',
+    purchases: 'فواتير الشراء من الموردين',
+    purchasesShort: 'فواتير الشراء',
+    purchasesWhat: 'فاتورة شراء (ومعاها دفعات الموردين)',
+    rets: 'المرتجعات',
+    retsWhat: 'مرتجع',
+    cashbook: 'الخزنة',
+    cashbookWhat: 'حركة خزنة',
+    employees: 'العاملين',
+    employeesWhat: 'عامل (ومعاهم الحضور والسلف)',
+    customers: 'العملاء',
+    customersWhat: 'عميل (وكشوف حسابهم)',
+    suppliers: 'الموردين',
+    suppliersWhat: 'مورد (وكشوف حسابهم)',
+    types: 'الأصناف',
+    typesWhat: 'صنف (ومعاه كمية الجرد المحفوظة)',
+  },
+  {
+    invoices: 'Invoices',
+    invoicesWhat: 'invoices (and every payment recorded on them)',
+    quotes: 'Sales statements (price quotes)',
+    quotesShort: 'Sales statements',
+    quotesButton: 'price quotes',
+    quotesWhat: 'sales statements',
+    purchases: 'Purchase invoices from suppliers',
+    purchasesShort: 'Purchase invoices',
+    purchasesWhat: "purchase invoices (with the suppliers' payments)",
+    rets: 'Returns',
+    retsWhat: 'returns',
+    cashbook: 'Cash box',
+    cashbookWhat: 'cash box entries',
+    employees: 'Employees',
+    employeesWhat: 'employees (with their attendance and advances)',
+    customers: 'Customers',
+    customersWhat: 'customers (and their statements)',
+    suppliers: 'Suppliers',
+    suppliersWhat: 'suppliers (and their statements)',
+    types: 'Items',
+    typesWhat: 'items (with their saved stock count)',
+  },
+);
+
 /** The sections in their order, with counts and blockers. */
 export function sectionRows(doc: Doc): SectionRow[] {
   const n = (k: string) => coll(doc, k).length;
@@ -41,30 +93,26 @@ export function sectionRows(doc: Doc): SectionRow[] {
     blockers: string[] = [],
     button = name,
   ): SectionRow => ({ key, name, button, what, count, blockers });
+  const T = SECTION_TEXT;
   const custBlock: string[] = [];
-  if (has(doc, 'invoices')) custBlock.push('الفواتير');
-  if (has(doc, 'quotes')) custBlock.push('بيانات البيع');
-  if (has(doc, 'rets')) custBlock.push('المرتجعات');
-  if (cashWith(doc, 'custId')) custBlock.push('الخزنة');
+  if (has(doc, 'invoices')) custBlock.push(T.invoices);
+  if (has(doc, 'quotes')) custBlock.push(T.quotesShort);
+  if (has(doc, 'rets')) custBlock.push(T.rets);
+  if (cashWith(doc, 'custId')) custBlock.push(T.cashbook);
   const suppBlock: string[] = [];
-  if (has(doc, 'purchases') || has(doc, 'payouts')) suppBlock.push('فواتير الشراء');
-  if (has(doc, 'rets')) suppBlock.push('المرتجعات');
-  if (cashWith(doc, 'suppId')) suppBlock.push('الخزنة');
+  if (has(doc, 'purchases') || has(doc, 'payouts')) suppBlock.push(T.purchasesShort);
+  if (has(doc, 'rets')) suppBlock.push(T.rets);
+  if (cashWith(doc, 'suppId')) suppBlock.push(T.cashbook);
   return [
-    row('invoices', 'الفواتير', 'فاتورة (وكل الدفعات المسجلة عليها)', n('invoices')),
-    row('quotes', 'بيانات البيع (عروض الأسعار)', 'بيان بيع', n('quotes'), [], 'عروض الأسعار'),
-    row(
-      'purchases',
-      'فواتير الشراء من الموردين',
-      'فاتورة شراء (ومعاها دفعات الموردين)',
-      n('purchases') + n('payouts'),
-    ),
-    row('rets', 'المرتجعات', 'مرتجع', n('rets')),
-    row('cashbook', 'الخزنة', 'حركة خزنة', n('cashbook')),
-    row('employees', 'العاملين', 'عامل (ومعاهم الحضور والسلف)', n('employees')),
-    row('customers', 'العملاء', 'عميل (وكشوف حسابهم)', n('customers'), custBlock),
-    row('suppliers', 'الموردين', 'مورد (وكشوف حسابهم)', n('suppliers'), suppBlock),
-    row('types', 'الأصناف', 'صنف (ومعاه كمية الجرد المحفوظة)', n('types')),
+    row('invoices', T.invoices, T.invoicesWhat, n('invoices')),
+    row('quotes', T.quotes, T.quotesWhat, n('quotes'), [], T.quotesButton),
+    row('purchases', T.purchases, T.purchasesWhat, n('purchases') + n('payouts')),
+    row('rets', T.rets, T.retsWhat, n('rets')),
+    row('cashbook', T.cashbook, T.cashbookWhat, n('cashbook')),
+    row('employees', T.employees, T.employeesWhat, n('employees')),
+    row('customers', T.customers, T.customersWhat, n('customers'), custBlock),
+    row('suppliers', T.suppliers, T.suppliersWhat, n('suppliers'), suppBlock),
+    row('types', T.types, T.typesWhat, n('types')),
   ];
 }
 

@@ -12,6 +12,7 @@
 // piece type without a unit, else the type's own unit. A return row's `qty` counts pieces; when it
 // carries the measures of a volume piece (core/returns) and the type is a volume type, the stock
 // moves by the pieces' volume. A row without measures moves the stock by its `qty`, as it always did.
+import { texts } from './lang';
 import { coll, type Doc, type Edit, type Rec } from './doc';
 import { categoriesOf, CUBIC, sortTypes, typeMethod, type Category, type ItemType } from './items';
 import { isUnitLine, isWidthLine, lineTotal, lineVolume, ZILAF, type Line } from './invoice';
@@ -274,10 +275,16 @@ export function saveCount(counted: { id: number; qty: number }[], cat: number, t
   };
 }
 
+const FILTER_TEXT = texts(
+  'stock.FILTER_TEXT',
+  { all: 'كل الأصناف', none: 'بدون فئة' },
+  { all: 'All items', none: 'No category' },
+);
+
 /** The label of a count filter: "كل الأصناف", "بدون فئة" or the category's name. */
 export function filterLabel(doc: Doc, cat: number): string {
-  if (cat === ALL_TYPES) return 'كل الأصناف';
-  if (cat === NO_CATEGORY) return 'بدون فئة';
+  if (cat === ALL_TYPES) return FILTER_TEXT.all;
+  if (cat === NO_CATEGORY) return FILTER_TEXT.none;
   return categoriesOf(doc).find((c) => c.id === cat)?.name ?? '';
 }
 

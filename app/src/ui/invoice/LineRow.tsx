@@ -8,7 +8,7 @@ import { faultText } from './faults';
 import { lineAmount, unitPrice } from '../../core/invoice';
 import { shownUnit, type ItemType } from '../../core/items';
 import { T } from './texts';
-import { useLang } from '../common/lang';
+import { shown, useLang } from '../common/lang';
 
 export interface LineRowProps {
   row: number;
@@ -109,7 +109,7 @@ function LineRowImpl(p: LineRowProps) {
         value={line.dens}
         onInput={(e) => p.onName(row, e.currentTarget.value)}
       />
-      <span class="fa-lunit">{shownUnit(line)}</span>
+      <span class="fa-lunit">{shown(shownUnit(line))}</span>
       <div class="fa-lprice">
         <Num
           label={cPrice}

@@ -1,5 +1,6 @@
 // The item table of the price list: one row per item type, every cell saved at once, and the row
 // that adds a type.
+import { shown } from '../common/lang';
 import { Component } from 'preact';
 import { useCallback, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import { deleteUnusedType } from '../../core/custPrices';
@@ -83,7 +84,7 @@ function UnitSelect(props: { value: string | undefined; onChange: (unit: string)
       <option value="">{TEXT.none}</option>
       {UNITS.map((u) => (
         <option key={u} value={u}>
-          {u}
+          {shown(u)}
         </option>
       ))}
     </select>

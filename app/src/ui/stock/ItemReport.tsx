@@ -1,6 +1,8 @@
 // Item reports (sub-tab "تقارير الأصناف" of the customers and of the suppliers section): what was
 // sold or bought per item over a period, for one party or all. A click on an item opens its
 // movements under it, filtered the same way; the report prints alone.
+import { inLang } from '../../core/lang';
+import { docAttrs, usePrintLang } from '../print/printLang';
 import { Fragment } from 'preact';
 import { useMemo, useState } from 'preact/hooks';
 import { localDay } from '../../core/dates';
@@ -29,7 +31,10 @@ export function ItemReport({ kind, props }: { kind: PartyKind; props: SectionPro
   const typeNames = useMemo(() => [...new Set(coll(doc, 'types').map((t) => str(t.name)))], [doc.types]);
   const today = localDay(new Date());
   const filtered = !!(f.code.trim() || f.party.trim() || f.item.trim() || f.from || f.to);
-  const caption = reportCaption(doc, kind, f, report.parties, open ?? '', today);
+  // the report card is what prints: drawn in the language documents print in
+  const pl = usePrintLang();
+  const IP = inLang(IR, pl);
+  const caption = reportCaption(doc, kind, f, report.parties, open ?? '', today, pl);
   const moveFilter: MoveFilter = {
     from: f.from,
     to: f.to,
@@ -105,13 +110,13 @@ export function ItemReport({ kind, props }: { kind: PartyKind; props: SectionPro
           <PdfButton target=".fa-ir .ir-print" name={IR.file} />
         </div>
       </div>
-      <div class="fa-card ir-print">
-        <h3 class="ir-title">{IR.title}</h3>
+      <div class="fa-card ir-print" {...docAttrs(pl)}>
+        <h3 class="ir-title">{IP.title}</h3>
         {caption && <div class="ir-cap">{caption}</div>}
         <table class="ir-table">
           <thead class={open !== null ? 'no-print' : undefined}>
             <tr>
-              {IR.cols.map((c) => (
+              {IP.cols.map((c) => (
                 <th key={c}>{c}</th>
               ))}
             </tr>
@@ -146,7 +151,7 @@ export function ItemReport({ kind, props }: { kind: PartyKind; props: SectionPro
           </tbody>
           <tfoot class={open !== null && filtered ? 'no-print' : undefined}>
             <tr class="ir-foot">
-              <td>{IR.foot}</td>
+              <td>{IP.foot}</td>
               <td>{report.sums.lines}</td>
               <td class="ir-n">{fmtNum(report.sums.qty)}</td>
               <td class="ir-n">{fmtNum(report.sums.vol)}</td>

@@ -12,6 +12,7 @@ import {
   qtyText,
   type MoveFilter,
 } from '../../core/stock';
+import { shown } from '../common/lang';
 import { MV } from './texts';
 
 export interface MovePanelProps {
@@ -74,10 +75,10 @@ export function MovePanel({ doc, name, filter, caption, foot }: MovePanelProps) 
               {rows.map((r, i) => (
                 <tr key={r.id + ':' + i} data-kind={r.kind}>
                   <td dir="ltr">{r.date}</td>
-                  <td>{r.kind}</td>
+                  <td>{shown(r.kind)}</td>
                   <td>{r.party}</td>
                   <td>{r.no || MV.dash}</td>
-                  <td class="inv-mv-q">{qtyText(r.qty, r.unit, fmtQty)}</td>
+                  <td class="inv-mv-q">{qtyText(r.qty, shown(r.unit), fmtQty)}</td>
                   <td class="inv-mv-n">{r.total ? fmtNum(r.total) : MV.dash}</td>
                   <td>{r.by ? MV.user + r.by : ''}</td>
                 </tr>
@@ -88,7 +89,7 @@ export function MovePanel({ doc, name, filter, caption, foot }: MovePanelProps) 
                 <tr class="inv-mv-foot">
                   <td colSpan={4}>{foot}</td>
                   <td class="inv-mv-q">
-                    {panel.foot.qty.map((q) => qtyText(q.qty, q.unit, fmtQty)).join(' + ')}
+                    {panel.foot.qty.map((q) => qtyText(q.qty, shown(q.unit), fmtQty)).join(' + ')}
                   </td>
                   <td class="inv-mv-n">{fmtNum(panel.foot.total)}</td>
                   <td />
