@@ -100,13 +100,14 @@ int benchSave(const std::string& docPath, const std::string& work) {
   return 0;
 }
 
-bool probe(int port) {
+// GET <path> answered 200 (with `mark` in the answer when given).
+bool probe(int port, const char* path = "/__kest", const char* mark = "kest-local", long waitUs = 300000) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in a{};
   a.sin_family = AF_INET;
   a.sin_port = htons(static_cast<uint16_t>(port));
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  timeval limit{0, 300000};  // never wait long on one attempt
+  timeval limit{waitUs / 1000000, waitUs % 1000000};  // never wait long on one attempt
   ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
   // From another loopback address: a connection from 127.0.0.1 to a port nobody listens on yet can
   // be given that very port as its own and connect to itself (the port is in the ephemeral range),
@@ -117,14 +118,14 @@ bool probe(int port) {
   ::bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from);
   bool ok = false;
   if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-    std::string req =
-        "GET /__kest HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\nConnection: close\r\n\r\n";
+    std::string req = std::string("GET ") + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                      "\r\nConnection: close\r\n\r\n";
     if (::write(fd, req.data(), req.size()) == static_cast<ssize_t>(req.size())) {
       std::string got;
       char buf[512];
       ssize_t n;
       while ((n = ::read(fd, buf, sizeof buf)) > 0) got.append(buf, static_cast<size_t>(n));
-      ok = got.rfind("HTTP/1.1 200", 0) == 0 && got.find("kest-local") != std::string::npos;
+      ok = got.rfind("HTTP/1.1 200", 0) == 0 && (!*mark || got.find(mark) != std::string::npos);
     }
   }
   ::close(fd);
@@ -142,7 +143,7 @@ int portFromLog(const std::string& logPath) {
 int benchStart(const std::string& exe, const std::string& workDir, const std::string& docPath, bool serve) {
   // Absolute: a relative XDG_CONFIG_HOME is ignored, and the program would use the user's own folder.
   const std::string work = fs::absolute(workDir).string();
-  std::vector<double> times;
+  std::vector<double> times, pages;
   for (int i = 0; i < kRuns; ++i) {
     fs::remove_all(work);
     fs::create_directories(work + "/VarnoKest/data");
@@ -165,14 +166,17 @@ int benchStart(const std::string& exe, const std::string& workDir, const std::st
       ::_exit(127);
     }
     double took = -1;
+    int port = 0;
     while (ms(t0, Clock::now()) < 10000) {
-      int port = serve ? kServePort : portFromLog(logPath);
+      port = serve ? kServePort : portFromLog(logPath);
       if (port && probe(port)) {
         took = ms(t0, Clock::now());
         break;
       }
       ::usleep(100);
     }
+    // The start page waits for the document to be read.
+    if (took >= 0 && probe(port, "/", "", 20000000)) pages.push_back(ms(t0, Clock::now()));
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -189,6 +193,8 @@ int benchStart(const std::string& exe, const std::string& workDir, const std::st
                (docPath.empty() ? ", no state.json" : ", large state.json"))
                   .c_str(),
               median(times));
+  if (!pages.empty())
+    std::printf("  %-38s  %7.1f ms\n", "  to the start page (document read)", median(pages));
   return 0;
 }
 

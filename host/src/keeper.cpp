@@ -42,6 +42,31 @@ DocKeeper::DocKeeper(SaveTarget target, EventLog log, KeepOptions opt)
 
 DocKeeper::~DocKeeper() { close(); }
 
+void DocKeeper::openInBackground(std::time_t now) {
+  {
+    std::lock_guard<std::mutex> hold(gate_);
+    opening_ = true;
+  }
+  opener_ = std::thread([this, now] {
+    open(now);
+    {
+      std::lock_guard<std::mutex> hold(gate_);
+      opening_ = false;
+    }
+    gateCv_.notify_all();
+  });
+}
+
+void DocKeeper::waitOpen() const {
+  std::unique_lock<std::mutex> hold(gate_);
+  gateCv_.wait(hold, [this] { return !opening_; });
+}
+
+const StartFile& DocKeeper::opened() const {
+  waitOpen();
+  return opened_;
+}
+
 bool DocKeeper::restartJournal(std::uint64_t base, std::string* error) {
   ::unlink((journalPath() + ".new").c_str());
   journalOk_ = writeDurably(journalPath(), journalHeader(base), false, error);
@@ -115,17 +140,20 @@ void DocKeeper::open(std::time_t now) {
 }
 
 std::optional<std::pair<std::string, std::uint64_t>> DocKeeper::current() const {
+  waitOpen();
   std::lock_guard<std::mutex> hold(mu_);
   if (store_.empty()) return std::nullopt;
   return std::make_pair(store_.text(), gen_);
 }
 
 bool DocKeeper::hasDocument() const {
+  waitOpen();
   std::lock_guard<std::mutex> hold(mu_);
   return !store_.empty();
 }
 
 HandOver DocKeeper::hand(std::string_view text, std::time_t now) {
+  waitOpen();
   HandOver r = isChangeSet(text) ? handChange(text) : handWhole(text, now);
   return r;
 }
@@ -298,6 +326,7 @@ HandOver DocKeeper::handWhole(std::string_view text, std::time_t now) {
 }
 
 bool DocKeeper::compact(std::time_t now) {
+  waitOpen();
   std::lock_guard<std::mutex> file(files_);
   std::string doc;
   size_t taken = 0;
@@ -357,6 +386,8 @@ void DocKeeper::run() {
 }
 
 void DocKeeper::close() {
+  waitOpen();
+  if (opener_.joinable()) opener_.join();
   {
     std::lock_guard<std::mutex> hold(mu_);
     stopping_ = true;

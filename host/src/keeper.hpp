@@ -55,8 +55,11 @@ class DocKeeper {
   // file is moved aside (see openStateFile) and logged "STATE-DAMAGED ..."; one that cannot be read
   // or moved is never replaced. Starts the compaction thread.
   void open(std::time_t now);
+  // open() on a thread of its own, so that the program can serve (and its window start) while a
+  // large document is read. Until it is done, every call below waits for it.
+  void openInBackground(std::time_t now);
   // What open() found in state.json (the document itself moved into the keeper).
-  const StartFile& opened() const { return opened_; }
+  const StartFile& opened() const;
 
   // The current document, compact, with its generation; nothing when there is no document.
   std::optional<std::pair<std::string, std::uint64_t>> current() const;
@@ -104,6 +107,12 @@ class DocKeeper {
   std::thread thread_;
   StartFile opened_;
   std::string lastLogged_;  // the failure last logged (under mu_)
+
+  void waitOpen() const;     // returns once no openInBackground() is under way
+  mutable std::mutex gate_;  // opening_
+  mutable std::condition_variable gateCv_;
+  bool opening_ = false;
+  std::thread opener_;
 };
 
 }  // namespace kest

@@ -123,6 +123,12 @@ void WebServer::handle(const httplib::Request& req, httplib::Response& res) cons
     return;
   }
   if (path == "/" || path == "/index.html") {
+    if (site_.page) {
+      auto [page, policy] = site_.page();
+      if (!policy.empty()) res.set_header("Content-Security-Policy", policy);
+      res.set_content(std::move(page), "text/html; charset=utf-8");
+      return;
+    }
     if (!site_.contentPolicy.empty()) res.set_header("Content-Security-Policy", site_.contentPolicy);
     res.set_content(site_.startPage, "text/html; charset=utf-8");
     return;

@@ -46,6 +46,10 @@ struct Site {
   std::function<std::optional<std::string>(std::string_view name)> dayCopy;
   // The folder of the day copies that /__kest/days lists and serves by day ("" for no such route).
   std::string backupsDir = {};
+  // When set, the start page and its Content-Security-Policy header come from here instead of
+  // startPage and contentPolicy, at each request of "/". It may wait: the program serves while the
+  // document is still being read, and the start page carries what reading it found.
+  std::function<std::pair<std::string, std::string>()> page = nullptr;
 };
 
 // What every server of the program does (also the factory server's):

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -45,20 +46,27 @@ std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* fail
   if (!files) return stop("FS-ERR " + error);
   std::optional<TreeFile> index = files("index.html");
   if (!index) return stop("INDEX-ERR open index.html: file does not exist");
-  // The document is read (and its journal folded in) before anything is served.
+  // The document is read (and its journal folded in) on a thread of its own while the server
+  // starts and the window opens; the start page and the document wait for it (the keeper does).
   auto keeper = std::make_shared<DocKeeper>(save, log);
-  keeper->open(std::time(nullptr));
-  std::string notice;
-  if (!keeper->opened().fault.empty())
-    notice = damagedNotice(keeper->opened(), newestDayCopy(folders.backups));
-  Site site{patchStartPage(index->bytes, deskInitScript(deskInitTemplate(), notice)),
-            files,
-            nullptr,
-            nullptr,
-            "",
-            nullptr};
+  keeper->openInBackground(std::time(nullptr));
+  Site site{"", files, nullptr, nullptr, "", nullptr};
+  // Made once, at the first request: the start-up script carries the notice of a damaged state file.
+  struct StartPage {
+    std::once_flag made;
+    std::string html, policy;
+  };
+  auto page = std::make_shared<StartPage>();
+  site.page = [page, keeper, index = *index, backups = folders.backups] {
+    std::call_once(page->made, [&] {
+      std::string notice;
+      if (!keeper->opened().fault.empty()) notice = damagedNotice(keeper->opened(), newestDayCopy(backups));
+      page->html = patchStartPage(index.bytes, deskInitScript(deskInitTemplate(), notice));
+      page->policy = contentPolicy(page->html);
+    });
+    return std::make_pair(page->html, page->policy);
+  };
   site.document = [keeper] { return keeper->current(); };
-  site.contentPolicy = contentPolicy(site.startPage);
   site.dayCopy = [backups = folders.backups](std::string_view name) -> std::optional<std::string> {
     if (!isDayCopyName(name)) return std::nullopt;
     return readDocumentFile(joinPath(backups, std::string(name)));

@@ -295,6 +295,37 @@ TEST_F(Keeper, AJournalLeftByAKilledProcessIsFoldedInAtTheNextStart) {
   EXPECT_EQ(readText(target.stateFile), after);
 }
 
+TEST_F(Keeper, WhileOpeningInTheBackgroundEveryCallWaitsForTheFoldedDocument) {
+  // A journal to fold makes the opening slower than the calls made right after it starts.
+  writeText(target.stateFile, kDoc);
+  writeText(tmp / "data/state.journal",
+            journalHeader(contentHash(kDoc)) + journalEntry(change(0, kKeys, "{\"next\":5}", "{}")));
+  const std::string folded =
+      "{\"customers\":[{\"id\":1,\"n\":\"أحمد\"},{\"id\":2,\"n\":\"b\"},{\"id\":3,\"n\":\"c\"}],\"types\":[],"
+      "\"next\":5,\"brand\":{\"name\":\"x\"}}";
+  {
+    DocKeeper k(target, EventLog(tmp / "logs"), KeepOptions{64, {}, false});
+    k.openInBackground(kDay1);
+    auto doc = k.current();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->first, folded);
+  }
+  {
+    DocKeeper k(target, EventLog(tmp / "logs"), KeepOptions{64, {}, false});
+    k.openInBackground(kDay1);
+    EXPECT_TRUE(k.opened().fault.empty());
+    HandOver h = k.hand(change(gen(k), kKeys, "{\"next\":6}", "{}"), kDay1);
+    EXPECT_TRUE(h.ok) << h.error;
+  }
+  {
+    // Closed at once (the window shut during the start): the change above is in state.json.
+    DocKeeper k(target, EventLog(tmp / "logs"), KeepOptions{64, {}, false});
+    k.openInBackground(kDay1);
+    k.close();
+    EXPECT_NE(readText(target.stateFile).find("\"next\":6"), std::string::npos);
+  }
+}
+
 TEST_F(Keeper, ATornJournalTailIsIgnoredAndLoggedNeverAppliedHalf) {
   writeText(target.stateFile, kDoc);
   std::string one = change(0, kKeys, "{\"next\":5}", "{}");

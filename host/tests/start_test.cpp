@@ -158,6 +158,10 @@ TEST(DamagedStart, ThePageIsToldAndCanFetchOnlyDayCopies) {
   auto run = startServing({tmp.path(), port, port, "", false});
   ASSERT_TRUE(run);
 
+  // The start page waits for the state file to be read (on a thread of its own).
+  httplib::Client cli("127.0.0.1", port);
+  auto page = cli.Get("/");
+  ASSERT_TRUE(page);
   std::string log = logText(tmp.path());
   size_t at = log.find(" STATE-DAMAGED state.json not JSON (");
   ASSERT_NE(at, std::string::npos) << log;
@@ -167,9 +171,6 @@ TEST(DamagedStart, ThePageIsToldAndCanFetchOnlyDayCopies) {
   EXPECT_EQ(readText(tmp / ("data/" + name)), damaged);
   EXPECT_FALSE(exists(tmp / "data/state.json"));
 
-  httplib::Client cli("127.0.0.1", port);
-  auto page = cli.Get("/");
-  ASSERT_TRUE(page);
   EXPECT_NE(page->body.find("var DAMAGED = {\"copy\":{\"name\":\"state-2026-01-14.json\",\"records\":1},"
                             "\"file\":\"" +
                             name + "\",\"reason\":\"not JSON ("),

@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
   setup.origin = run->url.substr(0, run->url.size() - 1);
   setup.title = "الفارنو - نظام المصنع";
   setup.profileDir = run->folders.webview;
+  if (kest::FileLookup files = kest::embeddedTree(nullptr))
+    if (auto f = files("icon-192.png")) setup.icon192 = f->bytes;
+  setup.stage = [&](std::string_view what) { mark(what); };
   kest::DocKeeper& keeper = *run->keeper;
   kest::platform::openWindow(
       setup,

@@ -69,6 +69,24 @@ constexpr char kBindingScript[] = R"JS((function () {
   window.kestSave = bind('kestSave');
   window.kestPrintPdf = bind('kestPrintPdf');
   window.kestReveal = bind('kestReveal');
+  // The window's own start screen gives way with the page's first drawing that shows something (the
+  // page's own start screen, or its first screen when the document came first); where paint timing
+  // is not known, with the first frame after the page's parsing.
+  var shown = hs.kestShown;
+  if (shown) {
+    var told = false;
+    var tell = function () {
+      if (told) return;
+      told = true;
+      shown.postMessage('');
+    };
+    try {
+      new PerformanceObserver(tell).observe({ type: 'paint', buffered: true });
+    } catch (e) {}
+    document.addEventListener('DOMContentLoaded', function () {
+      requestAnimationFrame(tell);
+    });
+  }
   var paper = hs.kestPaper.postMessage.bind(hs.kestPaper);
   window.kestPaper = function (text) {
     if (typeof text !== 'string') return Promise.reject(new TypeError('kestPaper takes one string'));
@@ -147,6 +165,8 @@ struct Window {
   DownloadLog downloads;
   std::unique_ptr<PdfJob> pdf;
   std::vector<std::unique_ptr<RevealWait>> reveals;
+  GtkWidget* cover = nullptr;  // the window's own start screen, until the first page has loaded
+  guint pulse = 0;             // moves the cover's line
 };
 
 std::string randomToken() {
@@ -701,8 +721,88 @@ gboolean onContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitT
   return TRUE;  // no context menu
 }
 
+// The window's own start screen: the browser view's processes take a second or more to start, and
+// the view is blank until its first page draws. GTK draws this at once instead: the header and a
+// moving line, as the start page draws them (index.html, #fa-boot), so the change to the page
+// goes unseen. It goes when the first page has loaded: the page's own start screen is up by then.
+constexpr char kCoverCss[] = R"CSS(
+.kest-cover { background: #f7f1e8; }
+.kest-cover-head { background: #3b2a1e; color: #f3e9d8; padding: 0 24px; min-height: 60px; }
+.kest-cover-head label { font-weight: bold; font-size: 18px; }
+.kest-cover progressbar trough { min-height: 4px; background: #e6d9c4; border: none; border-radius: 0; }
+.kest-cover progressbar progress { min-height: 4px; background: #8a6a4a; border: none; border-radius: 0; }
+)CSS";
+
+gboolean pulseCover(gpointer data) {
+  gtk_progress_bar_pulse(GTK_PROGRESS_BAR(data));
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean onCoverDrawn(GtkWidget* cover, cairo_t*, gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  g_signal_handlers_disconnect_by_func(cover, reinterpret_cast<gpointer>(onCoverDrawn), data);
+  if (w->setup.stage) w->setup.stage("cover");
+  return FALSE;
+}
+
+GtkWidget* makeCover(Window* w) {
+  GtkCssProvider* css = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(css, kCoverCss, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+  GtkWidget* cover = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+  gtk_style_context_add_class(gtk_widget_get_style_context(cover), "kest-cover");
+  GtkWidget* head = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+  gtk_style_context_add_class(gtk_widget_get_style_context(head), "kest-cover-head");
+  if (!w->setup.icon192.empty()) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    gdk_pixbuf_loader_set_size(loader, 40, 40);
+    if (loader &&
+        gdk_pixbuf_loader_write(loader, reinterpret_cast<const guchar*>(w->setup.icon192.data()),
+                                w->setup.icon192.size(), nullptr) &&
+        gdk_pixbuf_loader_close(loader, nullptr)) {
+      if (GdkPixbuf* pb = gdk_pixbuf_loader_get_pixbuf(loader))
+        gtk_box_pack_start(GTK_BOX(head), gtk_image_new_from_pixbuf(pb), FALSE, FALSE, 0);
+    } else if (loader) {
+      gdk_pixbuf_loader_close(loader, nullptr);
+    }
+    if (loader) g_object_unref(loader);
+  }
+  gtk_box_pack_start(GTK_BOX(head), gtk_label_new("Varno Kest"), FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(cover), head, FALSE, FALSE, 0);
+  GtkWidget* line = gtk_progress_bar_new();
+  gtk_progress_bar_set_pulse_step(GTK_PROGRESS_BAR(line), 0.04);
+  gtk_box_pack_start(GTK_BOX(cover), line, FALSE, FALSE, 0);
+  w->pulse = g_timeout_add(50, pulseCover, line);
+  g_signal_connect(cover, "draw", G_CALLBACK(onCoverDrawn), w);
+  return cover;
+}
+
+void dropCover(Window* w) {
+  if (!w->cover) return;
+  g_source_remove(w->pulse);
+  w->pulse = 0;
+  gtk_widget_destroy(w->cover);
+  w->cover = nullptr;
+  if (w->setup.stage) w->setup.stage("page");
+}
+
+void onShown(WebKitUserContentManager*, WebKitJavascriptResult*, gpointer data) {
+  dropCover(static_cast<Window*>(data));
+}
+
+gboolean holdClose(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
+
+gboolean onCoverFirstDrawn(GtkWidget*, cairo_t*, gpointer data) {
+  *static_cast<bool*>(data) = true;
+  return FALSE;
+}
+
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-  if (event == WEBKIT_LOAD_COMMITTED) static_cast<Window*>(data)->loaded = true;
+  auto* w = static_cast<Window*>(data);
+  if (event == WEBKIT_LOAD_COMMITTED) w->loaded = true;
+  if (event == WEBKIT_LOAD_FINISHED) dropCover(w);
 }
 
 gboolean destroyWindow(gpointer data) {
@@ -850,6 +950,31 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   w.log = log;
   w.token = randomToken();
 
+  // The window with its own start screen comes first, drawn before the browser view is made (that
+  // alone takes a while): for a moment the window cannot be closed.
+  w.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* win = GTK_WINDOW(w.window);
+  gtk_window_set_title(win, setup.title.c_str());
+  gtk_window_set_default_size(win, setup.width, setup.height);
+  setIcon(win, setup);
+  centre(win, setup.width, setup.height);
+  GtkWidget* overlay = gtk_overlay_new();
+  w.cover = makeCover(&w);
+  gtk_overlay_add_overlay(GTK_OVERLAY(overlay), w.cover);
+  gtk_container_add(GTK_CONTAINER(w.window), overlay);
+  gulong hold = g_signal_connect(w.window, "delete-event", G_CALLBACK(holdClose), nullptr);
+  bool drawn = false;
+  gulong first = g_signal_connect(w.cover, "draw", G_CALLBACK(onCoverFirstDrawn), &drawn);
+  gtk_widget_show_all(w.window);
+  for (gint64 until = g_get_monotonic_time() + 300000; !drawn && g_get_monotonic_time() < until;) {
+    if (gtk_events_pending())
+      gtk_main_iteration_do(FALSE);
+    else
+      g_usleep(2000);
+  }
+  g_signal_handler_disconnect(w.cover, first);
+  g_signal_handler_disconnect(w.window, hold);
+
   std::string cacheDir = joinPath(setup.profileDir, "cache");
   WebKitWebsiteDataManager* data = webkit_website_data_manager_new(
       "base-data-directory", setup.profileDir.c_str(), "base-cache-directory", cacheDir.c_str(), nullptr);
@@ -881,6 +1006,8 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "kestPrintPdf", nullptr);
   g_signal_connect(content, "script-message-with-reply-received::kestReveal", G_CALLBACK(onKestReveal), &w);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "kestReveal", nullptr);
+  g_signal_connect(content, "script-message-received::kestShown", G_CALLBACK(onShown), &w);
+  webkit_user_content_manager_register_script_message_handler(content, "kestShown");
 
   WebKitSettings* settings = webkit_settings_new_with_settings(
       "enable-developer-extras", FALSE, "enable-write-console-messages-to-stdout", FALSE,
@@ -894,6 +1021,8 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   g_object_unref(content);
   if (!viewWidget) {
     g_object_unref(context);
+    dropCover(&w);
+    gtk_widget_destroy(w.window);
     log("WEBVIEW2-MISSING");
     msgBox(kMissingTitle, kMissingText);
     return;
@@ -905,13 +1034,7 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   g_signal_connect(w.view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), &w);
   g_signal_connect(w.view, "print", G_CALLBACK(onPrint), &w);
 
-  w.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  GtkWindow* win = GTK_WINDOW(w.window);
-  gtk_window_set_title(win, setup.title.c_str());
-  gtk_window_set_default_size(win, setup.width, setup.height);
-  setIcon(win, setup);
-  centre(win, setup.width, setup.height);
-  gtk_container_add(GTK_CONTAINER(w.window), viewWidget);
+  gtk_container_add(GTK_CONTAINER(overlay), viewWidget);
   g_signal_connect(w.window, "delete-event", G_CALLBACK(onDeleteEvent), &w);
   g_signal_connect(w.window, "focus-in-event", G_CALLBACK(onWindowFocus), &w);
   g_signal_connect(w.window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
@@ -919,12 +1042,13 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   guint intr = g_unix_signal_add(SIGINT, onStopSignal, &w);
 
   webkit_web_view_load_uri(w.view, setup.url.c_str());
-  gtk_widget_show_all(w.window);
+  gtk_widget_show(viewWidget);
   gtk_widget_grab_focus(viewWidget);
   gtk_main();
 
   g_source_remove(term);
   g_source_remove(intr);
+  if (w.pulse) g_source_remove(w.pulse);
   if (w.closeTimer) g_source_remove(w.closeTimer);
   endPdf(&w, false, "the window closed");
   while (!w.reveals.empty()) {

@@ -21,6 +21,9 @@ struct WindowSpec {
   std::string_view icon192, icon512;  // PNG bytes of the window icon
   // Tests only: every print goes without the dialog into this PDF file ("Print to File").
   std::string printToFile;
+  // Tests and the benchmark: told "cover" when the window's own start screen is first drawn and
+  // "page" when it gives way to the first page.
+  std::function<void(std::string_view stage)> stage;
 };
 
 // Receives every document the page hands over through kestSave (already checked to be one string)
