@@ -539,7 +539,13 @@ void Hub::rpc(const std::string& name, const httplib::Request& req, httplib::Res
     if (!text.is_string() || text.get<std::string>().empty()) return refuse(res, 400, "p_text is missing");
     PgResult r = db.exec("INSERT INTO activity (account_id, name, text) VALUES ($1, $2, $3)",
                          {me, u.name, cutText(text.get<std::string>(), 500)}, false);
-    return r.ok() ? reply(res, 200, "[]") : unavailable(res);
+    if (!r.ok()) return unavailable(res);
+    // Bounded: everything older than the kept newest entries goes (an index walk from the newest).
+    PgResult cut = db.exec(
+        "DELETE FROM activity WHERE id < (SELECT id FROM activity ORDER BY id DESC OFFSET $1 LIMIT 1)",
+        {std::to_string(std::max(0LL, opt_.activityKept - 1))});
+    if (!cut.ok() && opt_.log) opt_.log("ACTIVITY-CUT-ERR " + cut.error());
+    return reply(res, 200, "[]");
   }
 
   static const std::vector<std::string> ownerOnly = {"list_presence", "list_activity",     "list_users",

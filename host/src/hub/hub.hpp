@@ -33,6 +33,9 @@ struct HubOptions {
   std::vector<std::string> origins;
   // One line per request and per failure; never a password, a token or a document.
   std::function<void(const std::string&)> log;
+  // The activity list keeps this many newest entries (all factories together); older ones go as
+  // new ones come. The owner's screen reads at most 1,000.
+  long long activityKept = 20000;
 };
 
 class Hub {

@@ -65,6 +65,7 @@ class Hub : public ::testing::Test {
     HubOptions o;
     o.conninfo = pg->conninfo();
     o.secret = secret;
+    o.activityKept = activityKept;
     o.log = [this](const std::string& line) {
       std::lock_guard<std::mutex> lock(logLock);
       logLines.push_back(line);
@@ -142,6 +143,7 @@ class Hub : public ::testing::Test {
   std::unique_ptr<Pg> db;
   Secret secret;
   long long owner = 0;
+  long long activityKept = 20000;
   std::unique_ptr<kest::hub::Hub> hub;
   httplib::Server svr;
   int port = 0;
@@ -544,6 +546,32 @@ TEST_F(Hub, PresenceAndActivityAreRecordedAndListed) {
   EXPECT_EQ(activity[0]["ts"].get<std::string>().size(), 24u);
   EXPECT_EQ(json::parse(rpc("list_activity", {{"p_limit", 2}}, boss)->body).size(), 2u);
   EXPECT_EQ(rpc("no_such_function", json::object(), boss)->status, 404);
+}
+
+// A server that keeps only the five newest activity entries.
+class HubShortActivity : public Hub {
+ protected:
+  void SetUp() override {
+    activityKept = 5;
+    Hub::SetUp();
+  }
+};
+
+TEST_F(HubShortActivity, TheActivityListKeepsItsNewestEntriesAndDropsTheOlder) {
+  addAccount("sara", "accountant", 1);
+  std::string boss = login("boss"), sara = login("sara");
+  for (int i = 1; i <= 8; ++i) {
+    ASSERT_EQ(rpc("log_action", {{"p_text", "عملية " + std::to_string(i)}}, i % 2 ? sara : boss)->status,
+              200);
+  }
+  auto activity = json::parse(rpc("list_activity", {{"p_limit", 1000}}, boss)->body);
+  std::vector<std::string> texts;
+  for (const auto& a : activity) texts.push_back(a["text"]);
+  EXPECT_EQ(texts, (std::vector<std::string>{"عملية 8", "عملية 7", "عملية 6", "عملية 5", "عملية 4"}));
+  // Nothing older is left behind in the table either.
+  PgResult rows = db->exec("SELECT count(*) FROM activity");
+  ASSERT_TRUE(rows.ok()) << rows.error();
+  EXPECT_EQ(rows.getInt(0, 0), 5);
 }
 
 // The raw answer to a request of headers only: what the server says before any body arrives.
