@@ -300,15 +300,32 @@ function hubMachine(w, args) {
       return working() || document.querySelector('.fa-lg input[type="password"]');
     });
     if (form !== true && form.tagName) {
-      var inputs = document.querySelectorAll('.fa-lg input');
-      type(inputs[0], user);
-      type(form, password);
-      await sleep(100);
-      document.querySelector('.fa-lg button').click();
-      // the entry splash's button (pressed by the program itself only in the local-only edition)
-      var entry = await until('entry button', function () {
-        return document.querySelector('.bsm .bsm-btn') || working();
-      });
+      // The page may still be settling (its first requests answered) and redraw the form: the
+      // user types again when nothing happened.
+      var entry = null;
+      for (var attempt = 1; !entry; attempt++) {
+        var inputs = document.querySelectorAll('.fa-lg input');
+        if (inputs.length >= 2) {
+          type(inputs[0], user);
+          type(document.querySelector('.fa-lg input[type="password"]'), password);
+          await sleep(200);
+          var login = document.querySelector('.fa-lg button');
+          if (login) login.click();
+        }
+        try {
+          // the entry splash's button (pressed by the program itself only in the local-only edition)
+          entry = await until(
+            'entry button',
+            function () {
+              return document.querySelector('.bsm .bsm-btn') || working();
+            },
+            20,
+          );
+        } catch (e) {
+          if (attempt >= 4) throw e;
+          await say('login again');
+        }
+      }
       if (entry.tagName) entry.click();
       await until('working screen after login', working);
       await say('in ' + user);
