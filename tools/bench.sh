@@ -33,7 +33,7 @@ awk -v s="$size" 'BEGIN { printf "  executable size (web tree inside):      %7.1
 # one edit and its save, and edit to the host's acknowledgement (the change durable in the journal;
 # state.json is rewritten whole from memory ~3 s later, off the page's and the window's threads).
 if command -v xvfb-run >/dev/null && [ -x "$BUILD/window_probe" ]; then
-  echo "real window (process start, ms)      serving   drawn  working    quiet  longest  edit>saved  web CPU   PSS peak"
+  echo "real window (process start, ms)      serving   cover   drawn  working    quiet  longest  edit>saved  web CPU   PSS peak"
   for n in ${BENCH_SIZES:-10000 40000 80000}; do
     d="$work/inv$n.json"
     [ -s "$d" ] || node tools/gen.mjs --seed 1 --invoices "$n" >"$d"
@@ -41,13 +41,14 @@ if command -v xvfb-run >/dev/null && [ -x "$BUILD/window_probe" ]; then
     rm -rf "$r" && mkdir -p "$r/data" && cp "$d" "$r/data/state.json"
     MEASURE=1 BUILD="$BUILD" timeout 900 xvfb-run -a -s "-screen 0 1600x1000x24" tools/window-run.sh "$r" bench "$r.report" >/dev/null || true
     awk -v n="$n" -v mb="$(stat -c %s "$d")" '
-      $2 == "serving" { serving = $1 } $2 == "first" { first = $1 } $2 == "work" { work = $1 } $2 == "quiet" { quiet = $1 }
+      $2 == "serving" { serving = $1 } $2 == "cover" { cover = $1 } $2 == "first" { first = $1 } $2 == "work" { work = $1 } $2 == "quiet" { quiet = $1 }
       $2 == "edit" { edit = $1 } $2 == "longest" { longest = $3 } $2 == "handed" && edit && !saved { saved = $1 - edit }
       $2 == "pss_peak_kb" { pss = $3 / 1024 } $2 == "webcpu_s" { cpu = $3 }
-      END { printf "  %6d invoices (%4.1f MB)         %7.0f %7.0f  %7.0f  %7.0f  %7.0f  %10.0f  %6.1f s  %6.0f MB\n", n, mb / 1e6, serving, first, work, quiet - 1500, longest, saved, cpu, pss }' "$r.report"
+      END { printf "  %6d invoices (%4.1f MB)         %7.0f %7.0f %7.0f  %7.0f  %7.0f  %7.0f  %10.0f  %6.1f s  %6.0f MB\n", n, mb / 1e6, serving, cover, first, work, quiet - 1500, longest, saved, cpu, pss }' "$r.report"
     rm -rf "$r" "$r.report"
   done
-  echo "  budgets: working screen < 2000 ms (drawn < 500), longest < 50 ms, PSS < 300 MB (empty < 150 MB)"
+  echo "  cover: the window's own start screen; drawn: the page's. budgets: working screen < 2000 ms (cover < 500),"
+  echo "  longest < 50 ms, PSS < 300 MB (empty < 150 MB)"
 fi
 
 echo "page: data path (generated large document)"
