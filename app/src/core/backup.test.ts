@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { CSV_HEAD, invoiceCsv, mergeCopy, mergeEdit, readCopy, reportText, restoreEdit } from './backup';
 import { emptyDoc, type Doc, type Rec } from './doc';
+import { setLang } from './lang';
 
 const doc = (parts: Partial<Doc> & Record<string, unknown>): Doc => ({ ...emptyDoc(), ...parts }) as Doc;
 const line = (dens: string, qty: number, price: number) => ({ dens, qty, price, u: 'قطعة' });
@@ -185,6 +186,14 @@ describe('merging a copy', () => {
     expect(reportText(report)).toContain(
       ' فواتير رقمها كان مستخدم فاتخذت رقم جديد (القديم ← الجديد): 5 ← 2001، 2500 ← 2501. راجعها.',
     );
+    setLang('en');
+    try {
+      expect(reportText(report)).toContain(
+        ' Invoices whose number was already used got a new number (old ← new): 5 ← 2001, 2500 ← 2501. Check them.',
+      );
+    } finally {
+      setLang('ar');
+    }
   });
 
   it('keeps two equal payments of the copy against one in the document, and two employees paid alike on one day', () => {

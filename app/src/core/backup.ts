@@ -7,6 +7,7 @@
 // reference the copy's records carry (customer, supplier, invoice, employee, plan, return, category)
 // is mapped to the id its record has in the result, or the record is dropped when what it points to
 // did not come along.
+import { texts } from './lang';
 import { coll, loadDoc, type Doc, type Rec } from './doc';
 import { invoiceTotals, receiptSums, paidOn } from './invoice';
 import { fmtPlainNum, round2, roundPound } from './money';
@@ -48,44 +49,95 @@ export interface MergeReport {
   counted: string[];
 }
 
-/** The collections the report names first, with their labels, always shown. */
-const MAIN_LABELS: [string, string][] = [
-  ['customers', 'عملاء'],
-  ['suppliers', 'موردين'],
-  ['invoices', 'فواتير'],
-  ['receipts', 'دفعات'],
-  ['purchases', 'مشتريات'],
-  ['payouts', 'سداد موردين'],
-  ['cashbook', 'حركات خزنة'],
-];
-/** Further collections the merge brings back, named only when something of theirs was added. */
-const MORE_LABELS: [string, string][] = [
-  ['types', 'أصناف'],
-  ['quotes', 'بيانات بيع'],
-  ['rets', 'مرتجعات'],
-  ['mdisc', 'خصومات شهرية'],
-  ['employees', 'عاملين'],
-  ['attendance', 'أيام حضور'],
-  ['advances', 'سلف'],
-  ['advplan', 'خطط سلف'],
-  ['advded', 'أقساط سلف'],
-];
+/** The merge report's words, in the interface's language. */
+const MERGE_TEXT = texts(
+  'backup.MERGE_TEXT',
+  {
+    labels: {
+      customers: 'عملاء',
+      suppliers: 'موردين',
+      invoices: 'فواتير',
+      receipts: 'دفعات',
+      purchases: 'مشتريات',
+      payouts: 'سداد موردين',
+      cashbook: 'حركات خزنة',
+      types: 'أصناف',
+      quotes: 'بيانات بيع',
+      rets: 'مرتجعات',
+      mdisc: 'خصومات شهرية',
+      employees: 'عاملين',
+      attendance: 'أيام حضور',
+      advances: 'سلف',
+      advplan: 'خطط سلف',
+      advded: 'أقساط سلف',
+    },
+    added: 'تم الدمج ✓ (لم يُحذف أو يُعدّل أي شيء). المضاف: ',
+    skipped: (n: number) => '. تم تخطي ' + n + ' سجل موجود بالفعل.',
+    renumbered: (list: string) =>
+      ' فواتير رقمها كان مستخدم فاتخذت رقم جديد (القديم ← الجديد): ' + list + '. راجعها.',
+    counted: (list: string) => ' أصناف اتجردت بعد تاريخ حركات مدموجة، راجع جردها: ' + list + '.',
+    listSep: '، ',
+  },
+  {
+    labels: {
+      customers: 'Customers',
+      suppliers: 'Suppliers',
+      invoices: 'Invoices',
+      receipts: 'Payments',
+      purchases: 'Purchases',
+      payouts: 'Supplier payments',
+      cashbook: 'Cash box entries',
+      types: 'Items',
+      quotes: 'Sales statements',
+      rets: 'Returns',
+      mdisc: 'Monthly discounts',
+      employees: 'Employees',
+      attendance: 'Attendance days',
+      advances: 'Advances',
+      advplan: 'Advance plans',
+      advded: 'Advance instalments',
+    },
+    added: 'Merged ✓ (nothing was deleted or changed). Added: ',
+    skipped: (n: number) => '. Skipped ' + n + ' records already there.',
+    renumbered: (list: string) =>
+      ' Invoices whose number was already used got a new number (old ← new): ' + list + '. Check them.',
+    counted: (list: string) =>
+      ' Items counted after the date of merged movements, check their count: ' + list + '.',
+    listSep: ', ',
+  },
+);
 
-/** The report as the user reads it. */
+/** The collections the report names first, always shown. */
+const MAIN_KEYS = [
+  'customers',
+  'suppliers',
+  'invoices',
+  'receipts',
+  'purchases',
+  'payouts',
+  'cashbook',
+] as const;
+/** Further collections the merge brings back, named only when something of theirs was added. */
+const MORE_KEYS = [
+  'types',
+  'quotes',
+  'rets',
+  'mdisc',
+  'employees',
+  'attendance',
+  'advances',
+  'advplan',
+  'advded',
+] as const;
+
+/** The report as the user reads it, in the interface's language. */
 export function reportText(r: MergeReport): string {
-  const parts = MAIN_LABELS.map(([k, l]) => l + ' ' + (r.added[k] ?? 0));
-  for (const [k, l] of MORE_LABELS) if (r.added[k]) parts.push(l + ' ' + r.added[k]);
-  let text =
-    'تم الدمج ✓ (لم يُحذف أو يُعدّل أي شيء). المضاف: ' +
-    parts.join(' · ') +
-    '. تم تخطي ' +
-    r.skipped +
-    ' سجل موجود بالفعل.';
-  if (r.renumbered.length)
-    text +=
-      ' فواتير رقمها كان مستخدم فاتخذت رقم جديد (القديم ← الجديد): ' + r.renumbered.join('، ') + '. راجعها.';
-  if (r.counted.length)
-    text += ' أصناف اتجردت بعد تاريخ حركات مدموجة، راجع جردها: ' + r.counted.join('، ') + '.';
+  const T = MERGE_TEXT;
+  const parts = MAIN_KEYS.map((k) => T.labels[k] + ' ' + (r.added[k] ?? 0));
+  for (const k of MORE_KEYS) if (r.added[k]) parts.push(T.labels[k] + ' ' + r.added[k]);
+  let text = T.added + parts.join(' · ') + T.skipped(r.skipped);
+  if (r.renumbered.length) text += T.renumbered(r.renumbered.join(T.listSep));
+  if (r.counted.length) text += T.counted(r.counted.join(T.listSep));
   return text;
 }
 

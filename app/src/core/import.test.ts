@@ -7,6 +7,7 @@ import {
   headerForm,
   importEdit,
   mapHeaders,
+  FROM_DEFAULT,
   MSG,
   parseAmount,
   parseDate,
@@ -364,7 +365,7 @@ describe('cash plan', () => {
     ],
     [
       { kind: 'وارد', amount: '100' },
-      { kind: 'in', amount: 100, from: MSG.fromDefault },
+      { kind: 'in', amount: 100, from: FROM_DEFAULT },
     ],
     [
       { kind: 'receipt', amount: '100', note: 'بيع خردة' },

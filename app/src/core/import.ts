@@ -9,6 +9,7 @@
 //
 // Lookups go through maps and sets built once per plan: a file of 15,000 rows against a document of
 // 15,000 records plans in well under a second.
+import { texts } from './lang';
 import { coll, nextCustomerCode, takeIds, type Doc, type Edit, type Rec } from './doc';
 import { addDays, daysInMonth, formatDay } from './dates';
 import { nameForm, normDigits, num, readNumber, str } from './read';
@@ -132,54 +133,108 @@ export const TEMPLATE_ROWS: Record<Kind, string[][]> = {
   ],
 };
 
-export const MSG = {
-  noHeaderCash: 'مش لاقي عناوين الخزنة (لازم التاريخ + المبلغ أو وارد/منصرف). حمّل القالب.',
-  noHeaderStmt: 'مش لاقي عناوين كشف الحساب (لازم الاسم + التاريخ + مدين/دائن). حمّل القالب.',
-  noHeader: 'مش لاقي صف العناوين (لازم عمود «الاسم»). حمّل القالب.',
-  unknownSheet: (name: string) =>
-    'مقدرتش أعرف الورقة «' + name + '». سمّيها: العملاء، الموردين، الأصناف، الخزنة أو كشف حساب.',
-  emptyName: 'الاسم فاضي',
-  exists: 'موجود بالفعل',
-  badBal: 'الرصيد مش رقم صحيح',
-  noCat: (c: string) => 'القسم «' + c + '» مش موجود في الأقسام',
-  badUnit: (u: string) => 'الوحدة «' + u + '» مش من وحدات البرنامج',
-  badPrice: 'سعر البيع مش رقم صحيح',
-  badBuy: 'سعر الشراء مش رقم صحيح',
-  badQty: 'الكمية مش رقم صحيح',
-  badCode: 'الكود لازم يكون رقم صحيح',
-  codeChanged: (given: number, got: number) => 'الكود ' + given + ' مستخدم، اتاخد الكود ' + got + '.',
-  badDate: 'التاريخ مش مفهوم (اكتبه 2026-11-30)',
-  badAmount: 'المبلغ مش رقم صحيح',
-  inAndOut: 'فيه مبلغ وارد ومنصرف في نفس الصف',
-  badKind: (k: string) => 'النوع «' + k + '» مش مفهوم (قبض أو صرف)',
-  noKind: 'مفيش نوع (قبض أو صرف)',
-  notPositive: 'المبلغ لازم يكون أكبر من صفر',
-  receiptFromSupplier: 'القبض بيكون من عميل، مش من مورد',
-  noCustomer: (n: string) => 'العميل «' + n + '» مش موجود، استورد العملاء الأول',
-  noSupplier: (n: string) => 'المورد «' + n + '» مش موجود، استورد الموردين الأول',
-  supplierCatNoName: 'التصنيف مورد لكن اسم المورد فاضي',
-  cashExists: 'موجود بالفعل في الخزنة',
-  badDebitCredit: 'مدين أو دائن مش رقم صحيح',
-  bothZero: 'مدين ودائن الاتنين صفر',
-  bothSet: 'مدين ودائن الاتنين في نفس الصف، اكتبهم في صفين',
-  bothParties: 'الاسم موجود عميل ومورد، اكتب النوع (عميل أو مورد)',
-  noParty: (n: string, where: 'customers' | 'suppliers' | 'both') =>
-    '«' +
-    n +
-    '» مش موجود ' +
-    (where === 'suppliers'
-      ? 'في الموردين'
-      : where === 'customers'
-        ? 'في العملاء'
-        : 'في العملاء ولا الموردين') +
-    '، استوردهم الأول',
-  stmtExists: 'موجود بالفعل في كشف الحساب',
-  fromDefault: 'استيراد من إكسيل',
-  readError: 'مقدرتش أقرأ الملف. تأكد إنه إكسيل (xlsx) أو CSV.',
-  noRows: 'الملف مفيهوش صفوف بيانات.',
-  sheetPrefix: (sheet: string) => 'ورقة «' + sheet + '»: ',
-  ignored: 'اتجاهلت أوراق: ',
-} as const;
+/** The source written on an imported cash row without one; kept in the document in Arabic. */
+export const FROM_DEFAULT = 'استيراد من إكسيل';
+
+export const MSG = texts(
+  'import.MSG',
+  {
+    noHeaderCash: 'مش لاقي عناوين الخزنة (لازم التاريخ + المبلغ أو وارد/منصرف). حمّل القالب.',
+    noHeaderStmt: 'مش لاقي عناوين كشف الحساب (لازم الاسم + التاريخ + مدين/دائن). حمّل القالب.',
+    noHeader: 'مش لاقي صف العناوين (لازم عمود «الاسم»). حمّل القالب.',
+    unknownSheet: (name: string) =>
+      'مقدرتش أعرف الورقة «' + name + '». سمّيها: العملاء، الموردين، الأصناف، الخزنة أو كشف حساب.',
+    emptyName: 'الاسم فاضي',
+    exists: 'موجود بالفعل',
+    badBal: 'الرصيد مش رقم صحيح',
+    noCat: (c: string) => 'القسم «' + c + '» مش موجود في الأقسام',
+    badUnit: (u: string) => 'الوحدة «' + u + '» مش من وحدات البرنامج',
+    badPrice: 'سعر البيع مش رقم صحيح',
+    badBuy: 'سعر الشراء مش رقم صحيح',
+    badQty: 'الكمية مش رقم صحيح',
+    badCode: 'الكود لازم يكون رقم صحيح',
+    codeChanged: (given: number, got: number) => 'الكود ' + given + ' مستخدم، اتاخد الكود ' + got + '.',
+    badDate: 'التاريخ مش مفهوم (اكتبه 2026-11-30)',
+    badAmount: 'المبلغ مش رقم صحيح',
+    inAndOut: 'فيه مبلغ وارد ومنصرف في نفس الصف',
+    badKind: (k: string) => 'النوع «' + k + '» مش مفهوم (قبض أو صرف)',
+    noKind: 'مفيش نوع (قبض أو صرف)',
+    notPositive: 'المبلغ لازم يكون أكبر من صفر',
+    receiptFromSupplier: 'القبض بيكون من عميل، مش من مورد',
+    noCustomer: (n: string) => 'العميل «' + n + '» مش موجود، استورد العملاء الأول',
+    noSupplier: (n: string) => 'المورد «' + n + '» مش موجود، استورد الموردين الأول',
+    supplierCatNoName: 'التصنيف مورد لكن اسم المورد فاضي',
+    cashExists: 'موجود بالفعل في الخزنة',
+    badDebitCredit: 'مدين أو دائن مش رقم صحيح',
+    bothZero: 'مدين ودائن الاتنين صفر',
+    bothSet: 'مدين ودائن الاتنين في نفس الصف، اكتبهم في صفين',
+    bothParties: 'الاسم موجود عميل ومورد، اكتب النوع (عميل أو مورد)',
+    noParty: (n: string, where: 'customers' | 'suppliers' | 'both') =>
+      '«' +
+      n +
+      '» مش موجود ' +
+      (where === 'suppliers'
+        ? 'في الموردين'
+        : where === 'customers'
+          ? 'في العملاء'
+          : 'في العملاء ولا الموردين') +
+      '، استوردهم الأول',
+    stmtExists: 'موجود بالفعل في كشف الحساب',
+    readError: 'مقدرتش أقرأ الملف. تأكد إنه إكسيل (xlsx) أو CSV.',
+    noRows: 'الملف مفيهوش صفوف بيانات.',
+    sheetPrefix: (sheet: string) => 'ورقة «' + sheet + '»: ',
+    ignored: 'اتجاهلت أوراق: ',
+  },
+  {
+    noHeaderCash:
+      'Cash box headings not found (date + amount, or in/out, are needed). Download the template.',
+    noHeaderStmt:
+      'Statement headings not found (name + date + debit/credit are needed). Download the template.',
+    noHeader: 'Heading row not found (a «الاسم» column is needed). Download the template.',
+    unknownSheet: (name: string) =>
+      'Could not tell what sheet «' + name + '» is. Name it: العملاء، الموردين، الأصناف، الخزنة or كشف حساب.',
+    emptyName: 'The name is empty',
+    exists: 'Already there',
+    badBal: 'The balance is not a valid number',
+    noCat: (c: string) => 'The category «' + c + '» is not among the categories',
+    badUnit: (u: string) => 'The unit «' + u + '» is not one of the program’s units',
+    badPrice: 'The selling price is not a valid number',
+    badBuy: 'The purchase price is not a valid number',
+    badQty: 'The quantity is not a valid number',
+    badCode: 'The code must be a whole number',
+    codeChanged: (given: number, got: number) => 'Code ' + given + ' is used; code ' + got + ' was taken.',
+    badDate: 'The date is not understood (write it as 2026-11-30)',
+    badAmount: 'The amount is not a valid number',
+    inAndOut: 'There is an in and an out amount in the same row',
+    badKind: (k: string) => 'The type «' + k + '» is not understood (قبض or صرف)',
+    noKind: 'No type (قبض or صرف)',
+    notPositive: 'The amount must be above zero',
+    receiptFromSupplier: 'A receipt comes from a customer, not from a supplier',
+    noCustomer: (n: string) => 'The customer «' + n + '» does not exist; import the customers first',
+    noSupplier: (n: string) => 'The supplier «' + n + '» does not exist; import the suppliers first',
+    supplierCatNoName: 'The category is supplier but the supplier name is empty',
+    cashExists: 'Already in the cash box',
+    badDebitCredit: 'Debit or credit is not a valid number',
+    bothZero: 'Debit and credit are both zero',
+    bothSet: 'Debit and credit are both in the same row; write them in two rows',
+    bothParties: 'The name is both a customer and a supplier; write the type (عميل or مورد)',
+    noParty: (n: string, where: 'customers' | 'suppliers' | 'both') =>
+      '«' +
+      n +
+      '» does not exist ' +
+      (where === 'suppliers'
+        ? 'among the suppliers'
+        : where === 'customers'
+          ? 'among the customers'
+          : 'among the customers or suppliers') +
+      '; import them first',
+    stmtExists: 'Already in the statement',
+    readError: 'Could not read the file. Make sure it is Excel (xlsx) or CSV.',
+    noRows: 'The file has no data rows.',
+    sheetPrefix: (sheet: string) => 'Sheet «' + sheet + '»: ',
+    ignored: 'Sheets ignored: ',
+  },
+);
 
 // ---- text forms and cell readers ----
 
@@ -685,7 +740,7 @@ function planCash(doc: Doc, items: Item[], date1904: boolean): Plan {
           continue;
         }
         rec.custId = c.id;
-      } else rec.from = f.from || f.note || MSG.fromDefault;
+      } else rec.from = f.from || f.note || FROM_DEFAULT;
     } else {
       const known = f.cat ? CAT_FORMS.get(headerForm(f.cat)) : undefined;
       if (f.supp) {
