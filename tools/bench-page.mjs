@@ -80,9 +80,11 @@ export async function startHost(doc, port) {
     ["--port", String(port), "--root", root, "--app", appDist],
     { stdio: "ignore" },
   );
+  // The root goes once the server has ended: on SIGTERM it still writes the acknowledged changes
+  // into state.json, and a removal meanwhile fails on a folder that is not empty.
   const stop = () => {
+    server.on("exit", () => rmSync(root, { recursive: true, force: true }));
     server.kill();
-    rmSync(root, { recursive: true, force: true });
   };
   for (let i = 0; i < 600; i++) {
     try {
