@@ -26,29 +26,40 @@ fi
 size=$(stat -c %s "$BUILD/varnokest")
 awk -v s="$size" 'BEGIN { printf "  executable size (web tree inside):      %7.1f MB   budget 10 MB\n", s / 1e6 }'
 
-# The real window (WebKitGTK under Xvfb) on generated documents of 10,000, 40,000 and 80,000
-# invoices: process start to the working screen, the web process's CPU time and the peak PSS of the
-# program with its WebKit processes over the run, when the page's work after the first screen is done
+# The real window (WebKitGTK under Xvfb) at its first start (no state file) and on generated
+# documents of 10,000, 40,000 and 80,000 invoices: process start to the working screen, the web
+# process's CPU time and the peak PSS of the program with its WebKit processes over the run (and at
+# that moment per process, and the part that is the processes' own memory), when the page's work after the first screen is done
 # (quiet: its last stretch over 30 ms between timer ticks), the longest stretch without a tick during
 # one edit and its save, and edit to the host's acknowledgement (the change durable in the journal;
 # state.json is rewritten whole from memory ~3 s later, off the page's and the window's threads).
 if command -v xvfb-run >/dev/null && [ -x "$BUILD/window_probe" ]; then
-  echo "real window (process start, ms)      serving   cover   drawn  working    quiet  longest  edit>saved  web CPU   PSS peak"
-  for n in ${BENCH_SIZES:-10000 40000 80000}; do
-    d="$work/inv$n.json"
-    [ -s "$d" ] || node tools/gen.mjs --seed 1 --invoices "$n" >"$d"
+  echo "real window (process start, ms)      serving   cover   drawn  working    quiet  longest  edit>saved  web CPU   PSS peak  host/web/net   own"
+  for n in 0 ${BENCH_SIZES:-10000 40000 80000}; do
     r="$work/window-$n"
-    rm -rf "$r" && mkdir -p "$r/data" && cp "$d" "$r/data/state.json"
-    MEASURE=1 BUILD="$BUILD" timeout 900 xvfb-run -a -s "-screen 0 1600x1000x24" tools/window-run.sh "$r" bench "$r.report" >/dev/null || true
-    awk -v n="$n" -v mb="$(stat -c %s "$d")" '
+    rm -rf "$r" && mkdir -p "$r/data"
+    # 0: no state file at all, the first start (nothing to edit: the window rests, then closes).
+    mode=hold mb=0
+    if [ "$n" != 0 ]; then
+      d="$work/inv$n.json"
+      [ -s "$d" ] || node tools/gen.mjs --seed 1 --invoices "$n" >"$d"
+      cp "$d" "$r/data/state.json"
+      mode=bench mb=$(stat -c %s "$d")
+    fi
+    MEASURE=1 BUILD="$BUILD" timeout 900 xvfb-run -a -s "-screen 0 1600x1000x24" tools/window-run.sh "$r" $mode "$r.report" >/dev/null || true
+    awk -v n="$n" -v mb="$mb" '
       $2 == "serving" { serving = $1 } $2 == "cover" { cover = $1 } $2 == "first" { first = $1 } $2 == "work" { work = $1 } $2 == "quiet" { quiet = $1 }
       $2 == "edit" { edit = $1 } $2 == "longest" { longest = $3 } $2 == "handed" && edit && !saved { saved = $1 - edit }
       $2 == "pss_peak_kb" { pss = $3 / 1024 } $2 == "webcpu_s" { cpu = $3 }
-      END { printf "  %6d invoices (%4.1f MB)         %7.0f %7.0f %7.0f  %7.0f  %7.0f  %7.0f  %10.0f  %6.1f s  %6.0f MB\n", n, mb / 1e6, serving, cover, first, work, quiet - 1500, longest, saved, cpu, pss }' "$r.report"
+      $2 == "pss_peak_parts_kb" { host = $4 / 1024; web = $6 / 1024; net = $8 / 1024; own = $12 / 1024 }
+      END { printf "  %6d invoices (%4.1f MB)         %7.0f %7.0f %7.0f  %7.0f  %7.0f  %7.0f  %10.0f  %6.1f s  %6.0f MB  %3.0f/%3.0f/%2.0f  %4.0f MB\n", n, mb / 1e6, serving, cover, first, work, quiet - 1500, longest, saved, cpu, pss, host, web, net, own }' "$r.report"
     rm -rf "$r" "$r.report"
   done
   echo "  cover: the window's own start screen; drawn: the page's. budgets: working screen < 2000 ms (cover < 500),"
   echo "  longest < 50 ms, PSS < 300 MB (empty < 150 MB)"
+  echo "  own: the processes' own pages (PSS anonymous); the rest of the PSS is library code, shared with"
+  echo "  every other program that maps the same libraries (WebKit, LLVM of the GL driver), so it is lower"
+  echo "  on a machine where other WebKit programs run"
 fi
 
 echo "page: data path (generated large document)"

@@ -4,6 +4,8 @@
 //           while the page's longest stretch without a timer tick is measured, then close
 //   edit    one edit on the working screen, the window closed 200 ms later
 //   report  the document the page holds, then close
+//   hold    nothing once quiet: the window stays open 3 s more, then closes (memory at rest, also
+//           on an empty document)
 //   pdf <customer code>
 //           that customer's account statement through its PDF button; reports "pdf <file name>"
 //           (what kestPrintPdf resolved to) or "pdffail <reason>", then close
@@ -43,7 +45,7 @@
     if (!work && document.querySelector('.fa-topbar') && typeof w.FA_SET === 'function' && w.FA_DATA && w.FA_DATA()) {
       work = true;
       say('work ' + performance.now().toFixed(0));
-      if (mode === 'bench') quiet(onWork);
+      if (mode === 'bench' || mode === 'hold') quiet(onWork);
       else setTimeout(onWork, 300);
     }
   }
@@ -143,6 +145,12 @@
 
   function onWork() {
     if (mode === 'pdf') return statementPdf();
+    if (mode === 'hold') {
+      setTimeout(function () {
+        say('close');
+      }, 3000);
+      return;
+    }
     if (mode === 'edit') {
       var tag = String(Date.now());
       edit(tag);

@@ -57,6 +57,13 @@
       if (!r.ok) return null;
       var g = Number(r.headers.get('X-Kest-Gen'));
       if (isFinite(g) && g > 0) gen = g;
+      // A text too long for local storage (over 4 bytes a character) is never needed as text. In
+      // WebKit the engine then parses the body itself: the text of the 40,000-invoice document,
+      // 57 MB as a string, and its bytes otherwise wait for the next full collection (the window's
+      // web process stayed ~55 MB larger), and json() is as fast there. Chromium reads json()
+      // piece by piece, 0.4-1 s slower on that document, so it keeps the way below.
+      if (w.webkit && w.webkit.messageHandlers && Number(r.headers.get('Content-Length')) > 4 * FITS)
+        return r.json();
       // The bytes whole, then one decoding: Chromium's text() decodes a body of tens of megabytes
       // piece by piece on the page's thread as it arrives, seconds longer than this.
       return r.arrayBuffer().then(function (b) {
@@ -74,7 +81,7 @@
   // kept here (the page's hook lets it go once the local backend has taken it).
   startText.then(function (doc) {
     try {
-      if (doc !== null && doc.length <= FITS) {
+      if (typeof doc === 'string' && doc.length <= FITS) {
         var had = localStorage.getItem(KEY);
         if (had === null || had === '') rawSetItem.call(localStorage, KEY, doc);
       }

@@ -12,6 +12,7 @@
 
 #include "journal.hpp"
 #include "json.hpp"
+#include "memory.hpp"
 #include "paths.hpp"
 #include "statefile.hpp"
 
@@ -136,6 +137,7 @@ void DocKeeper::open(std::time_t now) {
       }
     }
   }
+  returnFreedMemory();  // what reading the state file and folding its journal in left behind
   if (opt_.background && !thread_.joinable()) thread_ = std::thread([this] { run(); });
 }
 
@@ -381,6 +383,7 @@ void DocKeeper::run() {
     }
     hold.unlock();
     compact(std::time(nullptr));
+    returnFreedMemory();  // the document's text, written
     hold.lock();
   }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "json.hpp"
+#include "memory.hpp"
 #include "startpage.hpp"
 
 namespace kest {
@@ -30,6 +31,7 @@ std::string replyFor(const HandOver& h) {
 }
 
 std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* failure) {
+  keepLargeBlocksApart();
   Folders folders = foldersOf(opt.root.empty() ? dataRoot() : opt.root);
   makeFolders(folders);
   EventLog log(folders.logs);

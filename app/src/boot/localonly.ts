@@ -4,7 +4,7 @@
 import { BACKEND_DOMAIN, FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME } from '../data/config';
 import { diffDocs, isEmptyChange, type ChangeSet } from '../core/changes';
 import { HUB_KEY, hubAddress } from '../core/hubAddress';
-import { createEmulator, type MergeFn, type OfflineConfig } from './local/emulator';
+import { createEmulator, type DeskDoc, type MergeFn, type OfflineConfig } from './local/emulator';
 import { indexedBigStore } from './local/bigStore';
 import { chooseAfterDamage, englishDevice, readNotice } from './local/damaged';
 import {
@@ -21,7 +21,7 @@ interface BootWindow {
   __FA_OFFLINE?: OfflineConfig;
   __FA_OFFLINE_STATUS?: () => { pending: number; version: number };
   __faLog?: string[];
-  __faDeskDoc?: string | null | Promise<string | null>;
+  __faDeskDoc?: DeskDoc | Promise<DeskDoc>;
   __faDeskPut?: (text: string) => void;
   __faDeskPutDoc?: (doc: object) => void;
   __faDeskBase?: (doc: object) => void;

@@ -301,6 +301,29 @@ describe('documents handed over as objects', () => {
     expect(again[0].data).toBe(rows[0].data);
   });
 
+  it('takes a start document that arrives parsed as it is: never as text, never into storage', async () => {
+    const doc = big(10);
+    const deskBase = vi.fn();
+    const deskPutDoc = vi.fn();
+    const { emu, storage } = setup({ deskDoc: Promise.resolve(doc), deskBase, deskPutDoc });
+    const stringify = vi.spyOn(JSON, 'stringify');
+    const [row] = await (await emu.fetch(BASE + load)).json();
+    expect(row.data).toBe(doc);
+    expect(stringify).not.toHaveBeenCalledWith(doc);
+    stringify.mockRestore();
+    expect(deskBase.mock.calls).toEqual([[doc]]);
+    // Small as it is, it came parsed because its text was too long for storage: it stays out.
+    const next = { ...doc, next: 3 };
+    expect(emu.saveDoc(next, 1)).toBe(2);
+    expect(deskPutDoc).toHaveBeenCalledWith(next);
+    expect(storage.getItem('fa-off-varno-eg-data')).toBeNull();
+  });
+
+  it('a stored document wins over a start document that arrives parsed', async () => {
+    const { emu } = setup({ deskDoc: Promise.resolve(big(10)) }, { 'fa-off-varno-eg-data': '{"kept":1}' });
+    expect((await (await emu.fetch(BASE + load)).json())[0].data).toEqual({ kept: 1 });
+  });
+
   it('a start document that never comes opens as no document', async () => {
     const { emu } = setup({ deskDoc: Promise.resolve(null) });
     expect(await (await emu.fetch(BASE + load)).json()).toEqual([{ data: {}, version: 1 }]);

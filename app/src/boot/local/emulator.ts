@@ -27,8 +27,11 @@ export interface EmulatorEnv {
   /** the page's network function as it was before the replacement */
   realFetch: ((input: RequestInfo | URL, init?: RequestInit) => Promise<Response>) | null;
   now: () => number;
-  /** the start document the host gives the page (used when storage holds no document), or its promise */
-  deskDoc?: string | null | Promise<string | null>;
+  /**
+   * the start document the host gives the page (used when storage holds no document), or its
+   * promise: its text, or, for a text too long for storage, the object the page parsed it into
+   */
+  deskDoc?: DeskDoc | Promise<DeskDoc>;
   /** hands a document text straight to the host (used when storage cannot hold it) */
   deskPut?: ((text: string) => void) | null;
   /** hands a document object to the host, which takes what changed since the last one */
@@ -62,6 +65,8 @@ export interface BigStore {
   put(key: string, text: string): Promise<boolean>;
   remove(key: string): Promise<void>;
 }
+
+export type DeskDoc = string | object | null;
 
 export type MergeFn = (
   base: unknown,
@@ -266,17 +271,23 @@ export function createEmulator(env: EmulatorEnv) {
     }
     // Storage lost the document, could never hold it, or holds an unreadable one: open on the
     // host's copy (the host checked it is JSON before handing it over).
-    const opened = (text: string | null) => {
-      if (docText === null && typeof text === 'string' && text !== '') {
-        docText = text;
+    const opened = (got: DeskDoc) => {
+      if (docText !== null || docObj !== null) return;
+      if (typeof got === 'string' && got !== '') {
+        docText = got;
         fromDesk = true;
-        if (text.length > STORAGE_FITS) large = true;
+        if (got.length > STORAGE_FITS) large = true;
+      } else if (got !== null && typeof got === 'object') {
+        docObj = got;
+        fromDesk = true;
+        large = true;
       }
     };
     const desk = env.deskDoc;
-    if (desk && typeof desk === 'object' && typeof desk.then === 'function') {
-      ready = desk.then(opened, () => undefined);
-    } else opened((desk as string | null | undefined) ?? null);
+    // A parsed document never has a function in it: only a promise has `then`.
+    if (desk && typeof (desk as { then?: unknown }).then === 'function') {
+      ready = (desk as Promise<DeskDoc>).then(opened, () => undefined);
+    } else opened((desk as DeskDoc | undefined) ?? null);
   }
 
   // After a damaged start the document is the one the user chooses (adopt), before any answer.
@@ -329,16 +340,16 @@ export function createEmulator(env: EmulatorEnv) {
   function heldObject(): object | null {
     if (docObj === null && docText !== null) {
       docObj = JSON.parse(docText) as object;
-      if (fromDesk) {
-        fromDesk = false;
-        try {
-          env.deskBase?.(docObj);
-        } catch {
-          /* no host mirror */
-        }
-      }
       // A large text is not kept beside its object: the document is held once.
       if (large) docText = null;
+    }
+    if (fromDesk && docObj !== null) {
+      fromDesk = false;
+      try {
+        env.deskBase?.(docObj);
+      } catch {
+        /* no host mirror */
+      }
     }
     return docObj;
   }
