@@ -194,7 +194,7 @@ export function StatementScreen({
                 <div class="fa-sx-info">
                   <div class="fa-sx-title">{paperTitle}</div>
                   <div class="fa-sx-per">
-                    {SP.period} <span dir="ltr">{from || first || day}</span> {SP.to}{' '}
+                    {SP.period} <span dir="ltr">{from || first || day}</span> {SP.until}{' '}
                     <span dir="ltr">{to || day}</span>
                   </div>
                   <div class="fa-sx-tots">
