@@ -89,6 +89,9 @@ node tools/bench-purch.mjs --seed 1 --size large
 echo "page: income statement and owner's dashboard on the generated large document (open < 1000 ms, edit < 100 ms)"
 node tools/bench-income.mjs --seed 1 --size large
 
+echo "page: pictures and picture PDF of a 200-row account statement on A4 (press to files handed over)"
+node tools/bench-share.mjs --rows 200 --runs 2
+
 echo "merge from a backup copy on the generated large documents (in Node)"
 node tools/bench-merge.mjs --size large --runs 3
 

@@ -170,6 +170,34 @@ function hasInk(img: CanvasImageSource, w: number, h: number, from = 0): boolean
   return false;
 }
 
+/**
+ * Computed properties that a still picture of a document never needs: motion, scrolling, input,
+ * anchoring, vector graphics, masks, rules between columns, ruby and maths, containment. The capture
+ * library copies every computed property (about 480 in Chromium) of every element by default, most of
+ * a long statement's capture time and of each picture's text; these are left out (the copy keeps
+ * their initial values, which the documents have anyway).
+ */
+const STILL_SKIP = new RegExp(
+  '^(-webkit-(mask|user|tap|box-|text-security|rtl|ruby|locale$)|animation|transition|scroll|overscroll|' +
+    'view-t|timeline|interest|anchor|position-(try|anchor|area|visibility)|mask|caret|cursor$|pointer-events|' +
+    'touch-action|user-select|will-change|resize$|speak$|app-region|window-drag|interactivity|trigger|' +
+    'offset-|column-rule|row-rule|rule-|corner-|border-shape|c[xy]$|r[xy]?$|[xyd]$|fill|stroke|marker|stop-|' +
+    'flood-|lighting-color|color-(interpolation|rendering|scheme)|shape-|buffered-rendering|vector-effect|' +
+    'paint-order|dominant-baseline|alignment-baseline|baseline-shift|text-anchor|clip-rule|math-|ruby-|' +
+    'scrollbar|contain|content-visibility|container|text-emphasis|hyphenate|reading-|forced-color|' +
+    'dynamic-range|field-sizing|frame-sizing|print-color|image-orientation|initial-letter|orphans|widows|' +
+    'break-|box-decoration|isolation|perspective|backface|transform-style|accent-color|outline|counter-|' +
+    'quotes$|object-view-box|text-box|text-fit)',
+);
+
+let stillStyles: string[] | null = null;
+
+/** The computed properties a picture's copy gets: the engine's own list less `STILL_SKIP`. */
+export function pictureStyles(): string[] {
+  stillStyles ??= Array.from(getComputedStyle(document.documentElement)).filter((p) => !STILL_SKIP.test(p));
+  return stillStyles;
+}
+
 /** The page's font files as data: addresses, fetched once for the page's life. */
 const fontFiles = new Map<string, Promise<string>>();
 
@@ -314,6 +342,7 @@ export async function capturePages(el: HTMLElement, type: 'png' | 'jpeg'): Promi
           height: bandH + 2 * MARGIN,
           backgroundColor: '#fff',
           fontEmbedCSS,
+          includeStyleProperties: pictureStyles(),
           filter: (n) => !noPrint(n) && !left.has(n as Element),
           style: {
             margin: MARGIN + 'px',
