@@ -77,6 +77,9 @@ node tools/bench-editor.mjs --seed 1 --size large
 echo "page: cash tab on the generated large document (budget 100 ms each)"
 node tools/bench-cash.mjs --seed 1 --size large
 
+echo "page: the language switch with the invoice list shown (budget 1 s) and its filter in English (100 ms)"
+node tools/bench-lang.mjs --seed 1 --size large
+
 echo "page: employees section on the generated large document (budget 100 ms each)"
 node tools/bench-payroll.mjs --seed 1 --size large
 

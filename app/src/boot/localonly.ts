@@ -193,6 +193,12 @@ interface BootWindow {
   if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', repaint);
   else repaint();
   setInterval(repaint, 3000);
+  // The bar follows the interface language at once: the application sets the page root's language.
+  if (typeof MutationObserver === 'function')
+    new MutationObserver(repaint).observe(document.documentElement, {
+      attributes: true,
+      attributeFilter: ['lang'],
+    });
   w.addEventListener('fa-desk-save', repaint);
   w.addEventListener('fa-saving', repaint);
 })();

@@ -14,7 +14,8 @@ import { coll, type Doc, type Rec } from './doc';
 import { incomeStatement, invoiceFigures, typesByName, type Income } from './income';
 import { lineTotal, receiptSums, type Line } from './invoice';
 import { foldAll, foldRange, inRange, monthTotals, sumFold, type Fold } from './months';
-import { roundPound } from './money';
+import { CURRENCY, roundPound } from './money';
+import { lang } from './lang';
 import { num, numOrNull, str } from './read';
 import { categoriesOf, type ItemType } from './items';
 import { availableAll, stockUnit } from './stock';
@@ -425,11 +426,11 @@ export function dashboard(doc: Doc, today: string): Dash {
   return dash;
 }
 
-/** Money on the dashboard: whole pounds with thousands separators and "ج.م", kept left to right. */
+/** Money on the dashboard: whole pounds with thousands separators and "ج.م" (English "EGP"), kept left to right. */
 export function dashMoney(v: number): string {
   const r = roundPound(v);
   const digits = Math.abs(r)
     .toString()
     .replace(/\B(?=(\d{3})+(?!\d))/g, ',');
-  return '\u2066' + (r < 0 ? '-' : '') + digits + '\u00a0ج.م\u2069';
+  return '\u2066' + (r < 0 ? '-' : '') + digits + '\u00a0' + CURRENCY[lang()].trim() + '\u2069';
 }

@@ -164,6 +164,8 @@ const PATTERNS: [string, string][] = [
   ['مرتجع عميل رقم $', 'Customer return no. $'],
   ['مرتجع مورد رقم $', 'Supplier return no. $'],
   ['مرتجع $', 'Return $'],
+  ['فاتورة - $', 'Invoice - $'],
+  ['الفواتير السابقة ($ إلى $)', 'Previous invoices ($ to $)'],
 ];
 
 const PREFIXES: [string, string][] = [

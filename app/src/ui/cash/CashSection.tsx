@@ -29,7 +29,7 @@ import { CashEntry } from './CashEntry';
 import { CT } from './texts';
 import { keepCashListMade, PAGE } from './warm';
 import './cash.css';
-import { shown, useLang } from '../common/lang';
+import { shown, shown as inLang, useLang } from '../common/lang';
 
 export { PAGE };
 
@@ -63,7 +63,7 @@ function BoxTable({ moves, whos }: { moves: MoveList; whos: string[] }) {
         <tr>
           <th colSpan={2}>{CT.boxHead}</th>
           {METHODS.map((m) => (
-            <th key={m.pm || 'cash'}>{m.label}</th>
+            <th key={m.pm || 'cash'}>{inLang(m.label)}</th>
           ))}
         </tr>
       </thead>
@@ -96,7 +96,7 @@ function BoxTable({ moves, whos }: { moves: MoveList; whos: string[] }) {
 
 function hint(m: Move): string {
   return [
-    m.pm ? methodLabel(m.pm) : '',
+    m.pm ? inLang(methodLabel(m.pm)) : '',
     m.who ? CT.who + m.who : '',
     m.chq ? CT.chq + m.chq : '',
     m.due ? CT.due + m.due : '',
@@ -121,7 +121,7 @@ const MoveRow = memo(function MoveRow({ m, acts }: { m: Move; acts: RowActs }) {
         <div class="fa-cmove-text">{shown(m.text)}</div>
         <div class="fa-cmove-sub">
           <bdi dir="ltr">{m.date.slice(-5)}</bdi>
-          {m.pm ? CT.sep + methodLabel(m.pm) : ''}
+          {m.pm ? CT.sep + inLang(methodLabel(m.pm)) : ''}
           {m.who ? CT.sep + m.who : ''}
           {m.by ? CT.byMark + m.by : ''}
         </div>
@@ -246,7 +246,7 @@ export function CashSection({ doc, up }: SectionProps) {
           <option value="all">{CT.allMethods}</option>
           {METHODS.map((m) => (
             <option key={m.pm || 'cash'} value={m.pm || 'cash'}>
-              {m.label}
+              {inLang(m.label)}
             </option>
           ))}
         </select>

@@ -1,5 +1,6 @@
 // The registry of one kind of party: the add row, the list with current balances (search, paging,
 // archived view) and the party card of the open row.
+import { shown as inLang } from '../common/lang';
 import { useEffect, useState } from 'preact/hooks';
 import type { Rec } from '../../core/doc';
 import { mayChangePrices } from '../../core/guard';
@@ -190,7 +191,7 @@ export function Registry({ kind, props }: { kind: PartyKind; props: SectionProps
               {String(p.phone ?? '')}
             </span>
           )}
-          {kind === 'customers' && <span class="fa-ptier">{tierLabel(p.tier)}</span>}
+          {kind === 'customers' && <span class="fa-ptier">{inLang(tierLabel(p.tier))}</span>}
           <span class="fa-pbal">
             <small>{PT.current}</small>
             <b>{bal ? <Amount v={b} class={b > RED ? 'fa-red' : undefined} /> : '…'}</b>

@@ -1,4 +1,5 @@
 // The customer's price tier: one of the price list's columns.
+import { shown } from '../common/lang';
 import { TIERS } from '../../core/parties';
 import { PT } from './texts';
 
@@ -18,7 +19,7 @@ export function TierSelect(props: {
     >
       {TIERS.map((t) => (
         <option key={t.v} value={String(t.v)}>
-          {t.label}
+          {shown(t.label)}
         </option>
       ))}
     </select>

@@ -1,6 +1,7 @@
 // The employee register: the quick-add row, the active count and salary total, and one card per
 // employee with edit, pause, end of employment and delete (offered only to an employee without money
 // history: the others can only have their employment ended, so the cash book keeps their names).
+import { useLang } from '../common/lang';
 import { memo } from 'preact/compat';
 import { useMemo, useState } from 'preact/hooks';
 import type { Edit, Rec } from '../../core/doc';
@@ -167,6 +168,7 @@ const EmployeeCard = memo(function EmployeeCard(props: {
   today: string;
   kept: boolean;
 }) {
+  useLang();
   const { e, up, today } = props;
   const [panel, setPanel] = useState<'edit' | 'end' | null>(null);
   const ended = str(e.ended);

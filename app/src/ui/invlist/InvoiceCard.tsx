@@ -1,6 +1,7 @@
 // One saved sales invoice as a card: a head that opens and closes the body, and a body with the
 // correction editor (while open), the invoice's sheet, the payment box, the actions and delete.
 import { lang } from '../../core/lang';
+import { shown } from '../common/lang';
 import { useRef, useState } from 'preact/hooks';
 import type { Rec } from '../../core/doc';
 import { deleteInvoiceEdit } from '../../core/editorSave';
@@ -149,7 +150,7 @@ export function InvoiceCard(props: InvoiceCardProps) {
                   <div class="fa-rcpt" key={String(r.id)}>
                     <span dir="ltr">{str(r.date)}</span>
                     <b>{fmtMoney(num(r.amount))}</b>
-                    <span>{methodLabel(r.pm)}</span>
+                    <span>{shown(methodLabel(r.pm))}</span>
                     {typeof r.who === 'string' && r.who && <span>{r.who}</span>}
                   </div>
                 ))}

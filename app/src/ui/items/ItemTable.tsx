@@ -120,7 +120,7 @@ function Head() {
       <tr>
         {TIER_ORDER.map((t) => (
           <th key={t} class={'c-tier' + (t === RETAIL ? ' c-retail' : '')}>
-            {TIER_NAMES[t]}
+            {shown(TIER_NAMES[t])}
           </th>
         ))}
       </tr>
@@ -355,7 +355,7 @@ function AddRow(props: TableProps) {
             max={PRICE_MAX}
             readOnly={!prices}
             title={lock}
-            placeholder={TIER_NAMES[tier]}
+            placeholder={shown(TIER_NAMES[tier])}
             onValue={(n) => setCells((c) => ({ ...c, [tier]: n }))}
           />
         </td>

@@ -35,7 +35,13 @@ export function Settings(props: SectionProps) {
     <div class="fa-settings">
       <nav class="fa-subnav no-print">
         {SUBTABS.map((t) => (
-          <button key={t.key} type="button" class={tab === t.key ? 'on' : ''} onClick={() => setTab(t.key)}>
+          <button
+            key={t.key}
+            type="button"
+            data-tab={t.key}
+            class={tab === t.key ? 'on' : ''}
+            onClick={() => setTab(t.key)}
+          >
             {t.label}
           </button>
         ))}

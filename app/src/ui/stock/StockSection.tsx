@@ -2,6 +2,7 @@
 // count box; a click on a name opens the item's movements under its row. Typing a count redraws
 // that row and the save button only: rows are memoised on their own figures. A long list is drawn
 // in slices: the first rows at once, the rest a slice per frame, so the section shows at once.
+import { shown, useLang } from '../common/lang';
 import { memo } from 'preact/compat';
 import { useCallback, useEffect, useMemo, useState } from 'preact/hooks';
 import { localDay } from '../../core/dates';
@@ -49,11 +50,12 @@ const CountRow = memo(function CountRow({
   onType,
   onToggle,
 }: RowProps) {
+  useLang();
   // a negative figure keeps its minus in front inside Arabic text
   const info =
     SK.avail +
     (avail < 0 ? LRI + fmtQty(avail) + PDI : fmtQty(avail)) +
-    (unit ? ' ' + unit : '') +
+    (unit ? ' ' + shown(unit) : '') +
     (catName || unit ? SK.sep : '') +
     catName;
   return (

@@ -9,8 +9,6 @@ import type { SectionProps } from '../sections';
 import { SUPPLIER_TABS } from './tabs';
 import { SUPP_TABS } from './texts';
 
-const TABS = Object.entries(SUPP_TABS) as [string, string][];
-
 export function Suppliers(props: SectionProps) {
   const [sub, setSub] = useState('add');
   const Tab = SUPPLIER_TABS[sub];
@@ -21,7 +19,7 @@ export function Suppliers(props: SectionProps) {
   };
   return (
     <div class="fa-sec-suppliers">
-      <SubTabs tabs={TABS} on={sub} pick={setSub} />
+      <SubTabs tabs={Object.entries(SUPP_TABS) as [string, string][]} on={sub} pick={setSub} />
       {sub === 'add' ? (
         <Registry kind="suppliers" props={props} />
       ) : sub === 'stmt' ? (
