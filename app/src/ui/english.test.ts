@@ -13,7 +13,7 @@ describe('the English interface', () => {
     expect(missingEnglish()).toEqual([]);
   });
 
-  it.skip('keeps every text table in two languages', () => {
+  it('keeps every text table in two languages', () => {
     const oneLanguage = Object.entries(modules).flatMap(([file, m]) =>
       Object.entries(m)
         .filter(([, v]) => v && typeof v === 'object' && !isTextTable(v))
