@@ -1,6 +1,9 @@
 // What the end-to-end tests share: a stored document seeded before the page starts, a section
 // (and sub-tab) opened the way a user opens it, and the document as the program saved it.
-import { expect, type Page } from '@playwright/test';
+import { expect, test, type Page } from '@playwright/test';
+import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 
 /** The local backend's storage key of the factory's document (this edition's site "varno-eg"). */
 export const DOC_KEY = 'fa-off-varno-eg-data';
@@ -96,4 +99,20 @@ export async function saved(page: Page, ready: (d: SavedDoc) => boolean = () => 
     )
     .toBe(true);
   return doc;
+}
+
+/**
+ * The folder of a test file's PDFs and pictures: the one the environment variable `keep` names
+ * (kept, for looking at), else a temporary one removed after the file's tests. Read it in tests.
+ */
+export function outputFolder(keep: string, prefix: string): () => string {
+  let dir = '';
+  test.beforeAll(() => {
+    dir = process.env[keep] || mkdtempSync(join(tmpdir(), prefix));
+    mkdirSync(dir, { recursive: true });
+  });
+  test.afterAll(() => {
+    if (!process.env[keep]) rmSync(dir, { recursive: true, force: true });
+  });
+  return () => dir;
 }

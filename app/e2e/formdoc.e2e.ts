@@ -4,19 +4,10 @@
 // PDF (FORMDOC_OUT=<folder> keeps the PDFs and their pictures for looking at).
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { open } from './fixtures';
+import { open, outputFolder } from './fixtures';
 
-let OUT = '';
-test.beforeAll(() => {
-  OUT = process.env.FORMDOC_OUT || mkdtempSync(join(tmpdir(), 'fa-formdoc-'));
-  mkdirSync(OUT, { recursive: true });
-});
-test.afterAll(() => {
-  if (!process.env.FORMDOC_OUT) rmSync(OUT, { recursive: true, force: true });
-});
+const outDir = outputFolder('FORMDOC_OUT', 'fa-formdoc-');
 
 const START = {
   next: 100,
@@ -84,7 +75,7 @@ function pdfPages(file: string): number[][] {
 
 async function printed(page: Page, name: string) {
   await page.emulateMedia({ media: 'print' });
-  const file = join(OUT, name + '.pdf');
+  const file = join(outDir(), name + '.pdf');
   await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
   return pdfPages(file);
 }

@@ -3,19 +3,10 @@
 // profit panel on an opened invoice.
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { open } from './fixtures';
+import { open, outputFolder } from './fixtures';
 
-let OUT = '';
-test.beforeAll(() => {
-  OUT = process.env.PRINT_OUT || mkdtempSync(join(tmpdir(), 'fa-income-'));
-  mkdirSync(OUT, { recursive: true });
-});
-test.afterAll(() => {
-  if (!process.env.PRINT_OUT) rmSync(OUT, { recursive: true, force: true });
-});
+const outDir = outputFolder('PRINT_OUT', 'fa-income-');
 
 const two = (n: number) => String(n).padStart(2, '0');
 const now = new Date();
@@ -188,9 +179,9 @@ test("last month's income statement in both cost bases, printed on A4", async ({
   await page.waitForFunction(() => (window as unknown as { __faPrinted: number }).__faPrinted === 1);
   await page.waitForFunction(() => document.fonts.status === 'loaded');
   await page.emulateMedia({ media: 'print' });
-  const file = join(OUT, 'income-a4.pdf');
+  const file = join(outDir(), 'income-a4.pdf');
   await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
-  execFileSync('pdftoppm', ['-r', '70', '-png', file, join(OUT, 'income-a4')]);
+  execFileSync('pdftoppm', ['-r', '70', '-png', file, join(outDir(), 'income-a4')]);
   const info = execFileSync('pdfinfo', [file]).toString();
   expect(info).toMatch(/Pages:\s+1\n/);
   expect(info).toMatch(/Page size:.*\(A4\)/);
@@ -222,9 +213,9 @@ test("last month's longest income statement printed on A5 portrait fits one page
   await page.getByRole('button', { name: '🖨 طباعة القائمة', exact: true }).click();
   await page.waitForFunction(() => document.fonts.status === 'loaded');
   await page.emulateMedia({ media: 'print' });
-  const file = join(OUT, 'income-a5.pdf');
+  const file = join(outDir(), 'income-a5.pdf');
   await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
-  execFileSync('pdftoppm', ['-r', '70', '-png', file, join(OUT, 'income-a5')]);
+  execFileSync('pdftoppm', ['-r', '70', '-png', file, join(outDir(), 'income-a5')]);
   const info = execFileSync('pdfinfo', [file]).toString();
   expect(info).toMatch(/Pages:\s+1\n/);
   expect(info).toMatch(/Page size:.*\(A5\)/);

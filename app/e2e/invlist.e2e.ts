@@ -2,10 +2,8 @@
 // on as many paper pages as it takes with the head on each and the sums once at the end.
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { open, saved, SAVE_WAIT_MS } from './fixtures';
+import { open, saved, SAVE_WAIT_MS, outputFolder } from './fixtures';
 
 /** 350 credit invoices numbered 3001 to 3350 for two customers, 1,000 pounds each. */
 function factory() {
@@ -36,14 +34,7 @@ function factory() {
 }
 
 // PRINT_OUT keeps the PDF in a folder of one's choice for looking at.
-let OUT = '';
-test.beforeAll(() => {
-  OUT = process.env.PRINT_OUT || mkdtempSync(join(tmpdir(), 'fa-list-'));
-  mkdirSync(OUT, { recursive: true });
-});
-test.afterAll(() => {
-  if (!process.env.PRINT_OUT) rmSync(OUT, { recursive: true, force: true });
-});
+const outDir = outputFolder('PRINT_OUT', 'fa-list-');
 
 /** Opens the invoice list of the factory; the browser's print only counts. */
 async function openList(page: Page, doc: object = factory()): Promise<void> {
@@ -136,7 +127,7 @@ test('a list of 350 invoices prints every row on several A4 pages, head on each,
   expect(await page.locator('.fa-print-holder *').count()).toBe(0);
 
   await page.emulateMedia({ media: 'print' });
-  const file = join(OUT, 'list.pdf');
+  const file = join(outDir(), 'list.pdf');
   await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
   const info = execFileSync('pdfinfo', [file]).toString();
   const pages = Number(/Pages:\s+(\d+)/.exec(info)![1]);

@@ -4,19 +4,10 @@
 // PRINT_OUT keeps the PDF, the PNG and the screenshots in a folder of one's choice for looking at.
 import { expect, test, type Locator, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { open, saved, type SavedDoc } from './fixtures';
+import { open, saved, type SavedDoc, outputFolder } from './fixtures';
 
-let OUT = '';
-test.beforeAll(() => {
-  OUT = process.env.PRINT_OUT || mkdtempSync(join(tmpdir(), 'fa-notes-'));
-  mkdirSync(OUT, { recursive: true });
-});
-test.afterAll(() => {
-  if (!process.env.PRINT_OUT) rmSync(OUT, { recursive: true, force: true });
-});
+const outDir = outputFolder('PRINT_OUT', 'fa-notes-');
 
 const START = {
   next: 100,
@@ -64,7 +55,7 @@ test("a customer's prices, a delivery note written with the keyboard, and its sh
   await sheet.getByRole('button', { name: 'حفظ الأسعار' }).click();
   await expect(sheet.locator('.cp-saved')).toHaveText('✓ تم حفظ أسعار عم سيد');
   await saved(page, (d) => d.customers?.[0]?.prices?.['11'] === 42.5);
-  await page.screenshot({ path: join(OUT, 'price-sheet.png'), fullPage: true });
+  await page.screenshot({ path: join(outDir(), 'price-sheet.png'), fullPage: true });
 
   // the invoice tab opens the delivery-note editor
   await page.locator('.fa-subnav button[data-tab="new"]').click();
@@ -102,7 +93,7 @@ test("a customer's prices, a delivery note written with the keyboard, and its sh
   await line(ed, 2).getByLabel('العدد').fill('2');
   await expect(line(ed, 2)).toHaveClass(/hd-drop/);
   await expect(ed.locator('.hd-dropwhy')).toContainText('بند واحد');
-  await ed.screenshot({ path: join(OUT, 'note-dropped.png') });
+  await ed.screenshot({ path: join(outDir(), 'note-dropped.png') });
   await line(ed, 2).getByRole('button', { name: 'حذف البند' }).click();
   await expect(ed.locator('.hd-dropwhy')).toHaveCount(0);
 
@@ -117,7 +108,7 @@ test("a customer's prices, a delivery note written with the keyboard, and its sh
   // 384 + 298 + 50 = 732; account 732 − 100 = 632
   await expect(sum(ed, 'fa-sum-total')).toHaveText('732');
   await expect(sum(ed, 'fa-sum-acc')).toHaveText('632 ج.م');
-  await page.screenshot({ path: join(OUT, 'note-editor.png'), fullPage: true });
+  await page.screenshot({ path: join(outDir(), 'note-editor.png'), fullPage: true });
 
   await ed.getByRole('button', { name: 'حفظ', exact: true }).click();
   const doc: SavedDoc = await saved(page, (d) => d.invoices?.length === 1);
@@ -146,9 +137,9 @@ test("a customer's prices, a delivery note written with the keyboard, and its sh
   await page.waitForFunction(() => (window as unknown as { __faPrinted: number }).__faPrinted === 1);
   await page.emulateMedia({ media: 'print' });
   await page.evaluate(() => window.dispatchEvent(new Event('beforeprint')));
-  const file = join(OUT, 'note-a5.pdf');
+  const file = join(outDir(), 'note-a5.pdf');
   await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
-  execFileSync('pdftoppm', ['-r', '90', '-png', file, join(OUT, 'note-a5')]);
+  execFileSync('pdftoppm', ['-r', '90', '-png', file, join(outDir(), 'note-a5')]);
   const info = execFileSync('pdfinfo', [file]).toString();
   expect(info).toMatch(/Pages:\s+1\b/);
   expect(info).toMatch(/Page size:.*\(A5\)/);

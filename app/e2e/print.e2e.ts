@@ -2,20 +2,11 @@
 // own page box, then the pages are counted and measured (and turned into PNG to look at).
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { open as openWith } from './fixtures';
+import { open as openWith, outputFolder } from './fixtures';
 
 // PRINT_OUT keeps the PDFs and their PNGs in a folder of one's choice for looking at.
-let OUT = '';
-test.beforeAll(() => {
-  OUT = process.env.PRINT_OUT || mkdtempSync(join(tmpdir(), 'fa-print-'));
-  mkdirSync(OUT, { recursive: true });
-});
-test.afterAll(() => {
-  if (!process.env.PRINT_OUT) rmSync(OUT, { recursive: true, force: true });
-});
+const outDir = outputFolder('PRINT_OUT', 'fa-print-');
 
 const lines = [
   { dens: 'فوم 25', qty: 4, w: 90, l: 190, h: 15, price: 3200 },
@@ -120,9 +111,9 @@ async function pressPrint(page: Page, card: string): Promise<void> {
 
 /** Prints the page to PDF and returns its pages' sizes in points. */
 async function pdf(page: Page, name: string): Promise<{ w: number; h: number }[]> {
-  const file = join(OUT, name + '.pdf');
+  const file = join(outDir(), name + '.pdf');
   await page.pdf({ path: file, preferCSSPageSize: true, printBackground: true });
-  execFileSync('pdftoppm', ['-r', '60', '-png', file, join(OUT, name)]);
+  execFileSync('pdftoppm', ['-r', '60', '-png', file, join(outDir(), name)]);
   const info = execFileSync('pdfinfo', ['-l', '100', file]).toString();
   return [...info.matchAll(/Page\s+\d+ size:\s+([\d.]+) x ([\d.]+)/g)].map((m) => ({ w: +m[1], h: +m[2] }));
 }
@@ -133,7 +124,7 @@ function pdfText(name: string, pageNo: number): string {
     String(pageNo),
     '-l',
     String(pageNo),
-    join(OUT, name + '.pdf'),
+    join(outDir(), name + '.pdf'),
     '-',
   ]).toString();
 }

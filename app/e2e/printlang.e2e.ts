@@ -4,19 +4,10 @@
 // typed in both. PRINT_OUT=<folder> keeps the PDFs and their PNGs to look at.
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { open as openWith } from './fixtures';
+import { open as openWith, outputFolder } from './fixtures';
 
-let OUT = '';
-test.beforeAll(() => {
-  OUT = process.env.PRINT_OUT || mkdtempSync(join(tmpdir(), 'fa-printlang-'));
-  mkdirSync(OUT, { recursive: true });
-});
-test.afterAll(() => {
-  if (!process.env.PRINT_OUT) rmSync(OUT, { recursive: true, force: true });
-});
+const outDir = outputFolder('PRINT_OUT', 'fa-printlang-');
 
 const factory = {
   next: 200,
@@ -85,9 +76,9 @@ async function root(page: Page, id: string) {
 
 function pdf(page: Page, name: string): Promise<Buffer> {
   return page
-    .pdf({ path: join(OUT, name + '.pdf'), preferCSSPageSize: true, printBackground: true })
+    .pdf({ path: join(outDir(), name + '.pdf'), preferCSSPageSize: true, printBackground: true })
     .then((b) => {
-      execFileSync('pdftoppm', ['-r', '60', '-png', join(OUT, name + '.pdf'), join(OUT, name)]);
+      execFileSync('pdftoppm', ['-r', '60', '-png', join(outDir(), name + '.pdf'), join(outDir(), name)]);
       return b;
     });
 }

@@ -3,19 +3,11 @@
 // them and their pictures for looking at).
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { open } from './fixtures';
+import { open, outputFolder } from './fixtures';
 
-let OUT = '';
-test.beforeAll(() => {
-  OUT = process.env.SHARE_OUT || mkdtempSync(join(tmpdir(), 'fa-share-'));
-  mkdirSync(OUT, { recursive: true });
-});
-test.afterAll(() => {
-  if (!process.env.SHARE_OUT) rmSync(OUT, { recursive: true, force: true });
-});
+const outDir = outputFolder('SHARE_OUT', 'fa-share-');
 
 /** One customer with `rows` small invoices (one statement row each) and a large invoice 1125. */
 function factory(rows: number) {
@@ -99,7 +91,7 @@ async function download(page: Page, scope: string, label: string): Promise<{ nam
   const wait = page.waitForEvent('download', { timeout: 150_000 });
   await page.locator(scope).getByRole('button', { name: label, exact: true }).click();
   const d = await wait;
-  const file = join(OUT, d.suggestedFilename());
+  const file = join(outDir(), d.suggestedFilename());
   await d.saveAs(file);
   return { name: d.suggestedFilename(), file };
 }
@@ -150,7 +142,7 @@ async function downloads(page: Page, scope: string, label: string, done: string)
   const take = (d: import('@playwright/test').Download) =>
     saving.push(
       (async () => {
-        const file = join(OUT, d.suggestedFilename());
+        const file = join(outDir(), d.suggestedFilename());
         await d.saveAs(file);
         files.push({ name: d.suggestedFilename(), file });
       })(),
@@ -218,7 +210,7 @@ test.describe('a statement of 200 rows', () => {
     const pages = pdfPages(pdf.file);
     expect(pages).toHaveLength(pics.length);
     for (const p of pages) expect(p).toEqual([595, 842]);
-    const pngs = readdirSync(OUT).filter(
+    const pngs = readdirSync(outDir()).filter(
       (f) => f.startsWith('كشف حساب - مؤسسة النور-') && f.endsWith('.png'),
     );
     expect(pngs).toHaveLength(pics.length);
