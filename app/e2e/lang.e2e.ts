@@ -159,6 +159,23 @@ async function shellHtml(page: Page): Promise<string> {
   });
 }
 
+/** The working screen once two looks 400 ms apart agree (a chunk of its own may still be drawing). */
+async function settledHtml(page: Page): Promise<string> {
+  let last = '';
+  await expect
+    .poll(
+      async () => {
+        const now = await shellHtml(page);
+        const same = now === last;
+        last = now;
+        return same;
+      },
+      { intervals: [400], timeout: 20_000 },
+    )
+    .toBe(true);
+  return last;
+}
+
 const langBtn = (page: Page) => page.locator('#fa-langbtn').first();
 
 /**
@@ -166,7 +183,10 @@ const langBtn = (page: Page) => page.locator('#fa-langbtn').first();
  * "screen: text"), and expects the page after switching back to equal the Arabic one.
  */
 async function roundTrip(page: Page, info: TestInfo, name: string): Promise<string[]> {
-  const arabic = await shellHtml(page);
+  // The local edition writes its owner's name over the header's fallback name every 700 ms: the
+  // Arabic page is taken once that has happened, or a busy machine compares two moments of it.
+  await expect(page.locator('.tb-name')).toHaveText('الفارنو لمستلزمات المراتب');
+  const arabic = await settledHtml(page);
   await langBtn(page).click();
   await expect(page.locator('html')).toHaveAttribute('dir', 'ltr');
   await expect(langBtn(page)).toHaveText('عربي');
@@ -174,7 +194,7 @@ async function roundTrip(page: Page, info: TestInfo, name: string): Promise<stri
   const left = PRINTED.has(name) ? [] : (await arabicLeft(page)).map((t) => name + ': ' + t);
   await langBtn(page).click();
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
-  const back = await shellHtml(page);
+  const back = await settledHtml(page);
   let at = 0;
   while (at < back.length && back[at] === arabic[at]) at++;
   expect
