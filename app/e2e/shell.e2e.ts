@@ -75,8 +75,9 @@ test('opens through the entry splash onto the working screen with nine tabs', as
   );
   expect(order).toEqual([
     'fa-updbtn',
-    'fa-in fa-prset no-print',
-    'fa-in fa-prset no-print',
+    'fa-in fa-prset no-print', // paper
+    'fa-in fa-prset no-print', // orientation
+    'fa-in fa-prset fa-prlang no-print', // the printed documents' language, beside them
     'fa-fico no-print',
     'fa-lslot',
     'fa-outbtn',
