@@ -1,11 +1,12 @@
-// The language of printed documents with the interface in English: by default an invoice and a
-// statement print in English, left to right; with the toolbar's "Always print in Arabic" they print
-// in Arabic, right to left, while the screen around them stays English. Names the user typed stay as
-// typed in both. PRINT_OUT=<folder> keeps the PDFs and their PNGs to look at.
+// The language of printed documents with the interface in English: by default an invoice, a
+// statement, a pay slip and the income statement print in English, left to right; with the toolbar's
+// "Always print in Arabic" they print in Arabic, right to left, while the screen around them stays
+// English. Names the user typed stay as typed in both. PRINT_OUT=<folder> keeps the PDFs and their
+// PNGs to look at.
 import { expect, test, type Page } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
-import { open as openWith, outputFolder } from './fixtures';
+import { open as openWith, openSection, outputFolder } from './fixtures';
 
 const outDir = outputFolder('PRINT_OUT', 'fa-printlang-');
 
@@ -35,7 +36,14 @@ const factory = {
       note: 'تسليم المخزن الرئيسي',
     },
   ],
-  cashbook: [{ id: 101, kind: 'in', custId: 1, date: '2026-11-20', amount: 2000, note: '' }],
+  cashbook: [
+    { id: 101, kind: 'in', custId: 1, date: '2026-11-20', amount: 2000, note: '' },
+    { id: 102, kind: 'out', date: '2026-11-21', amount: 300, cat: 'كهرباء ومياه' },
+    { id: 103, kind: 'out', date: '2026-11-22', amount: 500, cat: 'سلف', empId: 40 },
+  ],
+  employees: [{ id: 40, name: 'كريم سعيد', title: 'عامل مكنة', salary: 4000, hired: '2025-01-01' }],
+  suppliers: [{ id: 5, name: 'الأمل للكيماويات', code: 3 }],
+  purchases: [{ id: 104, suppId: 5, no: '77', date: '2026-11-10', amount: 1800, paid: 800, cash: false }],
 };
 
 /** Opens the customers section in English; the browser's print is stubbed. */
@@ -60,17 +68,19 @@ async function printIn(page: Page, choice: 'ui' | 'ar'): Promise<void> {
   await page.locator('select.fa-prlang').selectOption(choice);
 }
 
-async function pressPrint(page: Page, where: string): Promise<void> {
-  await page.locator(where).getByRole('button', { name: '🖨 Print', exact: true }).click();
+async function pressPrint(page: Page, where: string, name = '🖨 Print'): Promise<void> {
+  await page.locator(where).getByRole('button', { name, exact: true }).click();
   await page.waitForFunction(() => (window as unknown as { __faPrinted: number }).__faPrinted === 1);
   await page.emulateMedia({ media: 'print' });
 }
 
-/** The root's language and direction, and its text with blanks squeezed. */
+/** The root's language and direction, and its printed text (controls left out) with blanks squeezed. */
 async function root(page: Page, id: string) {
   return page.evaluate((id) => {
     const r = document.getElementById(id)!;
-    return { lang: r.lang, dir: r.dir, text: (r.textContent || '').replace(/\s+/g, ' ') };
+    const copy = r.cloneNode(true) as HTMLElement;
+    copy.querySelectorAll('.no-print, .fa-btn').forEach((e) => e.remove());
+    return { lang: r.lang, dir: r.dir, text: (copy.textContent || '').replace(/\s+/g, ' ') };
   }, id);
 }
 
@@ -170,4 +180,107 @@ test.describe('a statement printed with the interface in English', () => {
       await pdf(page, 'statement-' + lang);
     });
   }
+});
+
+test.describe('a pay slip printed with the interface in English', () => {
+  // November 2026: 4,000 salary less the 500 advance paid from the cash box on the 22nd
+  for (const [choice, lang, dir, texts, not] of [
+    [
+      'ui',
+      'en',
+      'ltr',
+      ['Pay slip', 'November 2026', 'Absent days', 'Advances', 'Salary', '3,500 EGP'],
+      'مفردات',
+    ],
+    [
+      'ar',
+      'ar',
+      'rtl',
+      ['مفردات مرتب', 'نوفمبر ٢٠٢٦', 'أيام الغياب', 'السلف', 'المرتب', '3,500 ج.م'],
+      'Pay slip',
+    ],
+  ] as const) {
+    test(`prints in ${lang} with the choice "${choice}", its controls in English`, async ({ page }) => {
+      await page.clock.setFixedTime(new Date(2026, 10, 25, 12));
+      await open(page);
+      await printIn(page, choice);
+      await openSection(page, 'Employees');
+      const slip = page.locator('.fa-hr-slip').first();
+      await expect(slip).toHaveAttribute('dir', dir);
+      // the slip's controls never print and stay in the interface's language
+      await expect(slip.locator('.fa-hr-tools')).toHaveAttribute('dir', 'ltr');
+      await expect(slip.locator('.fa-hr-advbtn')).toHaveText('+ Advance');
+      await page.waitForFunction(() => document.fonts.status === 'loaded');
+      await pressPrint(page, '.fa-hr-slip');
+      const r = await root(page, 'fa-printroot');
+      expect([r.lang, r.dir]).toEqual([lang, dir]);
+      for (const t of [...texts, 'كريم سعيد']) expect(r.text).toContain(t);
+      expect(r.text).not.toContain(not);
+      await pdf(page, 'payslip-' + lang);
+    });
+  }
+});
+
+test.describe('the income statement printed with the interface in English', () => {
+  // November 2026: net sales 5,408 of lines + 150 transport = 5,558 (no purchase prices: gross profit
+  // the same); expenses: electricity and water 300 and the salary due up to the 25th
+  for (const [choice, lang, dir, texts, not] of [
+    ['ui', 'en', 'ltr', ['Income statement', 'Net sales', 'Revenue (1 invoices)', 'Total expenses'], 'صافي'],
+    [
+      'ar',
+      'ar',
+      'rtl',
+      ['قائمة الدخل', 'صافي المبيعات', 'الإيرادات (1 فاتورة)', 'إجمالي المصروفات'],
+      'Net sales',
+    ],
+  ] as const) {
+    test(`prints in ${lang} with the choice "${choice}"`, async ({ page }) => {
+      await page.clock.setFixedTime(new Date(2026, 10, 25, 12));
+      await open(page);
+      await printIn(page, choice);
+      await openSection(page, 'Income statement');
+      const sheet = page.locator('.fa-is-sheet');
+      await expect(sheet).toHaveAttribute('dir', dir);
+      // the controls around the sheet stay English
+      await expect(page.locator('.fa-is-ctl [data-preset="month"]')).toHaveText('This month');
+      await page.waitForFunction(() => document.fonts.status === 'loaded');
+      await pressPrint(page, '.fa-is-actions', '🖨 Print the statement');
+      const r = await root(page, 'fa-printroot');
+      expect([r.lang, r.dir]).toEqual([lang, dir]);
+      for (const t of [...texts, '5,558', '300']) expect(r.text).toContain(t);
+      expect(r.text).not.toContain(not);
+      await pdf(page, 'income-' + lang);
+    });
+  }
+});
+
+test.describe('the printed lists with the interface in English', () => {
+  // the customers' invoice list and the suppliers' purchase list, each with every filtered row
+  for (const [section, row] of [
+    ['Customers', 'مؤسسة النور'],
+    ['Suppliers', 'الأمل للكيماويات'],
+  ] as const)
+    for (const [choice, lang, dir, texts, not] of [
+      ['ui', 'en', 'ltr', ['Previous invoices', 'Remaining', 'Credit', 'Total (1 invoices)'], 'الفواتير'],
+      ['ar', 'ar', 'rtl', ['الفواتير السابقة', 'المتبقي', 'آجل', 'الإجمالي (1 فاتورة)'], 'Previous'],
+    ] as const)
+      test(`${section}: prints in ${lang} with the choice "${choice}"`, async ({ page }) => {
+        await open(page);
+        await printIn(page, choice);
+        await openSection(page, section);
+        await page.locator('.fa-subnav button[data-tab="list"]').click();
+        await expect(page.locator('table.fa-reptb tbody tr')).toHaveCount(1);
+        // the list on screen stays in the interface's language
+        await expect(page.locator('.fa-replist .fa-rep-title')).toHaveText('Previous invoices');
+        await pressPrint(page, '.fa-filters', '🖨 Print the list');
+        const r = await root(page, 'fa-printroot');
+        expect(r.lang).toBe(lang);
+        const card = await page.evaluate(() => {
+          const c = document.querySelector<HTMLElement>('#fa-printroot .fa-replist')!;
+          return [c.lang, c.dir];
+        });
+        expect(card).toEqual([lang, dir]);
+        for (const t of [...texts, row]) expect(r.text).toContain(t);
+        expect(r.text).not.toContain(not);
+      });
 });

@@ -26,7 +26,7 @@ import { PrintButton, ShareBar } from '../print';
 import { useDrawn } from './drawn';
 import { ET } from './texts';
 import { useLang } from '../common/lang';
-import { inLang, lang } from '../../core/lang';
+import { inLang, lang, type Lang } from '../../core/lang';
 import { docAttrs, usePrintLang } from '../print/printLang';
 
 const money = (v: number) => <bdi class="fa-money">{fmtNum(v)}</bdi>;
@@ -66,7 +66,8 @@ function AmountBox(props: {
 }
 
 /** The advance tools of a slip: single advances, and the instalment plan. Never printed. */
-function AdvanceTools({ s, p, up, today }: { s: Slip; p: Period; up: (e: Edit) => void; today: string }) {
+function AdvanceTools(props: { s: Slip; p: Period; up: (e: Edit) => void; today: string; ui: Lang }) {
+  const { s, p, up, today } = props;
   const [adv, setAdv] = useState('');
   const [inst, setInst] = useState<string | null>(null);
   const [ded, setDed] = useState('');
@@ -98,7 +99,7 @@ function AdvanceTools({ s, p, up, today }: { s: Slip; p: Period; up: (e: Edit) =
     setPlanInst('');
   };
   return (
-    <div class="fa-hr-tools no-print">
+    <div class="fa-hr-tools no-print" {...docAttrs(props.ui)}>
       <div class="fa-hr-toolrow">
         <AmountBox value={adv} set={setAdv} ph={ET.advance} cls="fa-hr-adv" enter={addAdv} />
         <button type="button" class="fa-btn fa-small fa-hr-advbtn" onClick={addAdv}>
@@ -183,41 +184,47 @@ function ConfirmDelete({ onConfirm }: { onConfirm: () => void }) {
   );
 }
 
+/**
+ * One employee's pay slip. The card is what prints, so it is drawn in the language documents print
+ * in; its controls (advances, the received box, the buttons) never print and keep the interface's
+ * language and direction.
+ */
 const PaySlip = memo(function PaySlip(props: {
   s: Slip;
   p: Period;
-  label: string;
   withAbs: boolean;
   up: (e: Edit) => void;
   today: string;
 }) {
-  useLang();
+  const ui = useLang();
+  const pl = usePrintLang();
+  const EP = inLang(ET, pl);
   const { s, p, up, today } = props;
   const ref = useRef<HTMLDivElement>(null);
   const net = slipNet(s, props.withAbs);
   const byHand = s.paid > 0 && s.tagged.length === 0;
   return (
-    <div class="fa-card fa-hr-slip" ref={ref} data-id={s.emp.id}>
+    <div class="fa-card fa-hr-slip" ref={ref} data-id={s.emp.id} {...docAttrs(pl)}>
       <div class="fa-hr-sliphead">
-        <b>{ET.slipHead}</b> <span>{props.label}</span>
+        <b>{EP.slipHead}</b> <span>{periodLabel(p, pl)}</span>
       </div>
       <div class="fa-hr-slipname">
         <b>{str(s.emp.name)}</b> {money(s.salary)}
       </div>
       <div class="fa-hr-cells">
         <div class="fa-hr-cell fa-hr-c-abs">
-          <span>{ET.absDays}</span>
+          <span>{EP.absDays}</span>
           <b>{fmtNum(s.absDays)}</b>
         </div>
         <div class="fa-hr-cell fa-hr-c-adv">
-          <span>{ET.advancesCell}</span>
+          <span>{EP.advancesCell}</span>
           <b class={s.advances ? 'fa-red' : ''}>
             {s.advances ? <bdi dir="ltr">{'-' + fmtNum(s.advances)}</bdi> : '0'}
           </b>
         </div>
         <div class="fa-hr-cell fa-hr-c-over">
           <span>
-            {ET.overtime} (<bdi dir="ltr">{hm(s.overMin)}</bdi>)
+            {EP.overtime} (<bdi dir="ltr">{hm(s.overMin)}</bdi>)
           </span>
           <b class="fa-green">
             <bdi dir="ltr">{'+' + fmtNum(s.over)}</bdi>
@@ -225,7 +232,7 @@ const PaySlip = memo(function PaySlip(props: {
         </div>
         <div class="fa-hr-cell fa-hr-c-short">
           <span>
-            {ET.short} (<bdi dir="ltr">{hm(s.shortMin)}</bdi>)
+            {EP.short} (<bdi dir="ltr">{hm(s.shortMin)}</bdi>)
           </span>
           <b class="fa-red">
             <bdi dir="ltr">{'-' + fmtNum(s.short)}</bdi>
@@ -234,25 +241,25 @@ const PaySlip = memo(function PaySlip(props: {
         {s.plan && (
           <>
             <div class="fa-hr-cell fa-hr-c-inst">
-              <span>{ET.instalment}</span>
+              <span>{EP.instalment}</span>
               <b class={s.inst ? 'fa-red' : ''}>
                 {s.inst ? <bdi dir="ltr">{'-' + fmtNum(s.inst)}</bdi> : '0'}
               </b>
             </div>
             <div class="fa-hr-cell fa-hr-c-rem">
-              <span>{ET.remaining}</span>
+              <span>{EP.remaining}</span>
               <b>{fmtNum(s.plan.remaining)}</b>
             </div>
           </>
         )}
       </div>
-      <AdvanceTools s={s} p={p} up={up} today={today} />
+      <AdvanceTools s={s} p={p} up={up} today={today} ui={ui} />
       {s.paid > 0 && (
         <div class="fa-hr-paid">
-          {ET.paidFromBox} {money(s.paid)} <b class="fa-green">{ET.received}</b>
+          {EP.paidFromBox} {money(s.paid)} <b class="fa-green">{EP.received}</b>
         </div>
       )}
-      <label class="fa-hr-recv no-print">
+      <label class="fa-hr-recv no-print" {...docAttrs(ui)}>
         <input
           type="checkbox"
           class="fa-hr-recvbox"
@@ -270,9 +277,9 @@ const PaySlip = memo(function PaySlip(props: {
         {byHand ? ET.byHand : ''}
       </label>
       <div class="fa-hr-net">
-        {ET.pay} <b class="fa-hr-netv">{fmtNum(net) + ET.currency}</b>
+        {EP.pay} <b class="fa-hr-netv">{fmtNum(net) + EP.currency}</b>
       </div>
-      <div class="fa-share no-print" data-file={ET.slipFile(s.emp.id, p.from)}>
+      <div class="fa-share no-print" data-file={ET.slipFile(s.emp.id, p.from)} {...docAttrs(ui)}>
         <ShareBar
           target={ref}
           name={ET.slipFile(s.emp.id, p.from)}
@@ -476,15 +483,7 @@ export function Payroll(props: {
             </label>
             <div class="fa-hr-slips">
               {slips.slice(0, drawn).map((s) => (
-                <PaySlip
-                  key={s.emp.id}
-                  s={s}
-                  p={p}
-                  label={label}
-                  withAbs={withAbs}
-                  up={props.up}
-                  today={props.today}
-                />
+                <PaySlip key={s.emp.id} s={s} p={p} withAbs={withAbs} up={props.up} today={props.today} />
               ))}
             </div>
             <div class="fa-hr-allnet">

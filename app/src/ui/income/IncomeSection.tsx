@@ -18,7 +18,9 @@ import { fmtNum } from '../../core/money';
 import { PrintButton } from '../print';
 import type { SectionProps } from '../sections';
 import { shown } from '../common/lang';
-import { IT } from './texts';
+import { inLang } from '../../core/lang';
+import { docAttrs, usePrintLang } from '../print/printLang';
+import { IT as IT_TABLE } from './texts';
 import './income.css';
 
 type RowKind = 'line' | 'total' | 'final';
@@ -66,13 +68,18 @@ function Brand({ doc }: { doc: SectionProps['doc'] }) {
   );
 }
 
-/** The report sheet of one range: what "طباعة القائمة" prints. */
+/**
+ * The report sheet of one range: what "طباعة القائمة" prints. It is drawn in the language documents
+ * print in, so the screen, the paper and a PDF of it read alike.
+ */
 export function IncomeSheet({ doc, inc }: { doc: SectionProps['doc']; inc: Income }) {
+  const pl = usePrintLang();
+  const IT = inLang(IT_TABLE, pl);
   const N = inc.net;
   const m = margin(inc);
   const byBuy = inc.basis === 'buy';
   return (
-    <div class="fa-is-sheet">
+    <div class="fa-is-sheet" {...docAttrs(pl)}>
       <Brand doc={doc} />
       <h2 class="fa-is-title">{IT.title}</h2>
       <div class="fa-is-period">
@@ -135,7 +142,7 @@ export function IncomeSheet({ doc, inc }: { doc: SectionProps['doc']; inc: Incom
 
           <Head label={IT.expensesHead} />
           {inc.expenses.map((e) => (
-            <Row key={e.cat} label={shown(e.cat)} value={-e.amount} net={N} />
+            <Row key={e.cat} label={shown(e.cat, pl)} value={-e.amount} net={N} />
           ))}
           {inc.salaries > 0 && <Row label={IT.salaries(inc.employees)} value={-inc.salaries} net={N} />}
           {inc.expenses.length === 0 && !inc.salaries && (
@@ -170,6 +177,7 @@ export function IncomeSheet({ doc, inc }: { doc: SectionProps['doc']; inc: Incom
 }
 
 export function IncomeSection({ doc }: SectionProps) {
+  const IT = IT_TABLE;
   const today = localDay(new Date());
   const [preset, setPreset] = useState<Preset>('month');
   const [typed, setTyped] = useState(() => presetRange('month', today));

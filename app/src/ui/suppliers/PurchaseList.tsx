@@ -22,7 +22,9 @@ import { takeSaved } from '../invoice/open';
 import { PrintButton, PRINT_TEXTS } from '../print';
 import type { SectionProps } from '../sections';
 import { PurchaseView } from './PurchaseView';
-import { PT } from './texts';
+import { PT as PT_TABLE } from './texts';
+import { inLang, lang, type Lang } from '../../core/lang';
+import { printLang } from '../print/printLang';
 import '../invlist/invlist.css';
 
 /** Rows per page of the table. */
@@ -50,8 +52,11 @@ export function PurchaseList(props: SectionProps) {
   return <ListView {...props} st={st} setSt={setSt} onOpen={setOpenId} />;
 }
 
-/** One row's cells as the table shows them. */
-function cells(r: PurchaseRow): { text: string; cls?: string; dir?: 'ltr' }[] {
+const PT = PT_TABLE;
+
+/** One row's cells as the table shows them, in the language `l`. */
+function cells(r: PurchaseRow, l: Lang = lang()): { text: string; cls?: string; dir?: 'ltr' }[] {
+  const PT = inLang(PT_TABLE, l);
   return [
     { text: r.date, dir: 'ltr' },
     { text: r.no },
@@ -72,10 +77,22 @@ function el(d: Document, tag: string, text: string, cls?: string, dir?: 'ltr'): 
   return c;
 }
 
-/** The printable list with every filtered row, built at the press straight into DOM nodes. */
-function buildPrint(d: Document, title: string, rows: PurchaseRow[], sums: PurchaseSums): HTMLElement {
+/**
+ * The printable list with every filtered row, built at the press straight into DOM nodes, in the
+ * language documents print in.
+ */
+function buildPrint(
+  d: Document,
+  title: string,
+  rows: PurchaseRow[],
+  sums: PurchaseSums,
+  l: Lang,
+): HTMLElement {
+  const PT = inLang(PT_TABLE, l);
   const card = d.createElement('div');
   card.className = 'fa-card fa-replist';
+  card.lang = l;
+  card.dir = l === 'en' ? 'ltr' : 'rtl';
   card.appendChild(el(d, 'h3', title, 'fa-rep-title'));
   const table = d.createElement('table');
   table.className = 'fa-reptb';
@@ -84,7 +101,7 @@ function buildPrint(d: Document, title: string, rows: PurchaseRow[], sums: Purch
   const body = table.createTBody();
   for (const r of rows) {
     const tr = d.createElement('tr');
-    for (const c of cells(r)) tr.appendChild(el(d, 'td', c.text, c.cls, c.dir));
+    for (const c of cells(r, l)) tr.appendChild(el(d, 'td', c.text, c.cls, c.dir));
     body.appendChild(tr);
   }
   const foot = table.createTFoot().insertRow();
@@ -118,11 +135,12 @@ function ListView(
   const pages = Math.max(1, Math.ceil(shown.length / PAGE_ROWS));
   const p = Math.min(page, pages - 1);
   const pageRows = shown.slice(p * PAGE_ROWS, (p + 1) * PAGE_ROWS);
-  const title = purchaseTitle(f.from, f.to);
+  const title = purchaseTitle(f.from, f.to, lang());
   const printAll = () => {
     const h = holder.current;
     if (!h) return null;
-    const out = buildPrint(h.ownerDocument, title, shown, sums);
+    const pl = printLang();
+    const out = buildPrint(h.ownerDocument, purchaseTitle(f.from, f.to, pl), shown, sums, pl);
     h.replaceChildren(out);
     queueMicrotask(() => h.replaceChildren());
     return out;
