@@ -6,16 +6,16 @@
 //   report  the document the page holds, then close
 //   hold    nothing once quiet: the window stays open 3 s more, then closes (memory at rest, also
 //           on an empty document)
-//   pdf <customer code>
-//           that customer's account statement through its PDF button; reports "pdf <file name>"
-//           (what kestPrintPdf resolved to) or "pdffail <reason>", then close
+//   pdf <customer code> [A5]
+//           that customer's account statement through its PDF button (on A5 paper when asked,
+//           else A4); reports "pdf <file name>" (what kestPrintPdf resolved to) or
+//           "pdffail <reason>", then close
 //   hub <server address> <user> <password> <a|b>
 //           one of the two machines of host/tests/window_hub_test.sh (see hubMachine below)
 (function () {
   var w = window;
   var words = (w.__probeMode || 'bench').split(' ');
   var mode = words[0];
-  var arg = words.slice(1).join(' ');
   if (mode === 'hub') return hubMachine(w, words.slice(1));
   function say(text) {
     try {
@@ -126,12 +126,14 @@
         return document.querySelector('input[placeholder="كود العميل"]');
       }, function (box) {
         var set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-        set.call(box, arg);
+        set.call(box, words[1]);
         box.dispatchEvent(new Event('input', { bubbles: true }));
         when('statement', function () {
           return document.querySelector('.fa-st-card .fa-sx-title');
         }, function () {
           document.fonts.ready.then(function () {
+            var paper = words[2] === 'A5' ? 'A5' : 'A4';
+            localStorage.setItem('fa-print', JSON.stringify({ paper: paper, orient: 'portrait' }));
             var pdf = button('', 'PDF');
             if (pdf) pdf.click();
             else say('pdffail no PDF button').then(function () {

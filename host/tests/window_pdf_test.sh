@@ -3,7 +3,8 @@
 # written by kestPrintPdf into the Downloads folder (a file of that name is already there: it is kept
 # and the new one is numbered), its Arabic name is text in the PDF (pdftotext), and the desktop's
 # file manager (a stand-in on a private session bus) is asked to show exactly that file. The PDF
-# holds no picture.
+# holds no picture. It is the statement's paper copy, not the card on screen: every row (the screen
+# draws the newest 300), black on white and grey (the card's head and figures are coloured).
 # Usage: window_pdf_test.sh <repository root> <build folder>   (PDF_OUT=<folder> keeps the PDF)
 set -euo pipefail
 repo=$(realpath "$1")
@@ -40,32 +41,67 @@ for _ in $(seq 50); do grep -q ready "$tmp/fm.out" && break; sleep 0.1; done
 grep -q ready "$tmp/fm.out" || fail "the stand-in file manager did not start"
 
 cd "$repo"
-BUILD="$build" APP_DIST="$repo/app/dist" tools/window-run.sh "$root" "pdf $code" "$tmp/pdf.report" >/dev/null
-file=$(sed -n 's/^[0-9.]* pdf //p' "$tmp/pdf.report")
-[ -n "$file" ] || fail "no PDF: $(cat "$tmp/pdf.report")"
-[ "$file" = "كشف حساب - $name (1).pdf" ] || fail "written as \"$file\""
-pdf="$HOME/Downloads/$file"
-[ "$(cat "$HOME/Downloads/كشف حساب - $name.pdf")" = "an earlier file" ] || fail "the earlier file was overwritten"
+# One press of the statement's "PDF" on the paper $1 (A4, A5); sets $file and $pdf.
+press() {
+  BUILD="$build" APP_DIST="$repo/app/dist" tools/window-run.sh "$root" "pdf $code $1" "$tmp/pdf.report" >/dev/null
+  file=$(sed -n 's/^[0-9.]* pdf //p' "$tmp/pdf.report")
+  [ -n "$file" ] || fail "no PDF on $1: $(cat "$tmp/pdf.report")"
+  pdf="$HOME/Downloads/$file"
+  [ -n "${PDF_OUT:-}" ] && cp "$pdf" "$PDF_OUT/statement-vector-$1.pdf"
+  return 0
+}
 
-[ -n "${PDF_OUT:-}" ] && cp "$pdf" "$PDF_OUT/statement-vector.pdf"
-pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
-size=$(pdfinfo "$pdf" | sed -n 's/^Page size: *//p')
-[ "${pages:-0}" -ge 5 ] || fail "$pages pages"
-case "$size" in 595*842*) ;; *) fail "page size $size" ;; esac
-# Text and rules only (the generated factory has no logo): the screen's backdrop and shadows, which
-# the print engine draws as a page-size picture on every page, stay off paper.
-pictures=$(pdfimages -list "$pdf" | tail -n +3 | wc -l)
-[ "$pictures" -eq 0 ] || fail "$pictures pictures in the PDF"
-# The text comes out as the letters' shaped forms (U+FB50..U+FEFF), with direction marks and stray
-# blanks: compare the compatibility form (NFKC: the plain letters) without marks and blanks.
-pdftotext "$pdf" "$tmp/text" || fail "pdftotext"
-node -e 'const fs = require("fs");
-  const plain = (s) => s.normalize("NFKC").replace(/[\s\u200e\u200f\u202a-\u202e]/g, "");
-  process.exit(plain(fs.readFileSync(process.argv[1], "utf8")).includes(plain(process.argv[2])) ? 0 : 1);' \
-  "$tmp/text" "$name" || fail "the customer's name is not text in the PDF"
+# The statement's paper copy in $pdf on the paper whose size pdfinfo gives as $1 ("595 x 842").
+paper_copy() {
+  pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+  size=$(pdfinfo "$pdf" | sed -n 's/^Page size: *//p')
+  [ "${pages:-0}" -ge 5 ] || fail "$pages pages"
+  case "$size" in "$1"*) ;; *) fail "page size $size, not $1" ;; esac
+  # Text and rules only (the generated factory has no logo): the screen's backdrop and shadows,
+  # which the print engine draws as a page-size picture on every page, stay off paper.
+  pictures=$(pdfimages -list "$pdf" | tail -n +3 | wc -l)
+  [ "$pictures" -eq 0 ] || fail "$pictures pictures in the PDF"
+  # The text comes out as the letters' shaped forms (U+FB50..U+FEFF), with direction marks and
+  # stray blanks: compare the compatibility form (NFKC: the plain letters) without marks and blanks.
+  pdftotext "$pdf" "$tmp/text" || fail "pdftotext"
+  node -e 'const fs = require("fs");
+    const plain = (s) => s.normalize("NFKC").replace(/[\s\u200e\u200f\u202a-\u202e]/g, "");
+    process.exit(plain(fs.readFileSync(process.argv[1], "utf8")).includes(plain(process.argv[2])) ? 0 : 1);' \
+    "$tmp/text" "$name" || fail "the customer's name is not text in the PDF"
+  # Each row starts with its date: the 500 invoices alone are more rows than the screen draws
+  # (small print comes out with blanks between the digits).
+  rows=$(tr -d ' ' <"$tmp/text" | grep -Eo '[0-9]{4}-[0-9]{2}-[0-9]{2}' | wc -l)
+  [ "$rows" -ge 500 ] || fail "$rows dated rows in the PDF"
+  # The paper copy's rows are one line each, about 30 to a page (the screen's card, wrapped into a
+  # narrow table, held 5).
+  [ $((pages * 25)) -le "$rows" ] || fail "$rows rows on $pages pages"
+  # The first page at 40 dpi: no pixel whose channels differ by more than 40 of 255 (the screen's
+  # card has a brown head and coloured figures).
+  rm -f "$tmp"/page*.ppm
+  pdftoppm -r 40 -f 1 -l 1 "$pdf" "$tmp/page" || fail "pdftoppm"
+  node -e 'const b = require("fs").readFileSync(process.argv[1]);
+    // P6 header: magic, width, height, depth, each followed by one blank
+    let at = 0; for (let n = 0; n < 4; n++) { while (b[at] > 32) at++; at++; }
+    let coloured = 0;
+    for (let i = at; i + 2 < b.length; i += 3)
+      if (Math.max(b[i], b[i + 1], b[i + 2]) - Math.min(b[i], b[i + 1], b[i + 2]) > 40) coloured++;
+    if (coloured) { console.error(coloured + " coloured pixels"); process.exit(1); }' "$(ls "$tmp"/page*.ppm | head -1)" ||
+    fail "the first page is in colour: the screen's card, not the paper copy"
+}
+
+press A4
+[ "$file" = "كشف حساب - $name (1).pdf" ] || fail "written as \"$file\""
+[ "$(cat "$HOME/Downloads/كشف حساب - $name.pdf")" = "an earlier file" ] || fail "the earlier file was overwritten"
+paper_copy "595 x 842"
+a4="$pages pages A4, $(stat -c %s "$pdf") bytes"
 
 for _ in $(seq 50); do [ -s "$tmp/shown" ] && break; sleep 0.1; done
 shown=$(node -e 'const { fileURLToPath } = require("url");
   for (const l of require("fs").readFileSync(process.argv[1], "utf8").split("\n")) if (l) console.log(fileURLToPath(l));' "$tmp/shown" 2>/dev/null || true)
 [ "$shown" = "$pdf" ] || fail "the file manager was asked to show \"$shown\""
-echo "real window, statement PDF: ok ($pages pages A4, $(stat -c %s "$pdf") bytes)"
+
+# The same on A5: the paper the device prints on.
+press A5
+[ "$file" = "كشف حساب - $name (2).pdf" ] || fail "written as \"$file\""
+paper_copy "420 x 595"
+echo "real window, statement PDF: ok ($a4; $pages pages A5, $(stat -c %s "$pdf") bytes)"

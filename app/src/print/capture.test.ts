@@ -7,7 +7,7 @@ const PRINT_CSS =
   '@media print { .x { color: red } body.fa-p1 > #app { display: none } } @media screen { .y { color: blue } } .z { margin: 0 }';
 
 function sheetCard(id = '', style = '') {
-  document.body.innerHTML = `<div id="app"><div class="wrap" style="transform: scale(0.9)"><div class="fa-card"><div class="fa-sheet"${id ? ` id="${id}"` : ''}${style ? ` style="${style}"` : ''}>فاتورة</div><button>إرسال PDF</button></div></div></div>`;
+  document.body.innerHTML = `<div id="app"><div class="wrap" style="transform: scale(0.9)"><div class="fa-card"><div class="fa-sheet"${id ? ` id="${id}"` : ''}${style ? ` style="${style}"` : ''}>فاتورة</div><button class="fa-btn fa-send">إرسال PDF</button></div></div></div>`;
   return document.querySelector('button')!;
 }
 
@@ -58,7 +58,7 @@ describe('send capture', () => {
 
   it('on a statement, lays out its paper copy with every row out of view and leaves the card alone', () => {
     document.body.innerHTML =
-      '<div id="app"><div class="fa-card" id="stm" style="color: red"><div class="fa-stcap fa-stx"><div class="fa-sx-title">كشف حساب 3 - سعيد</div><table class="fa-sxt"><tbody><tr><td>آخر صف</td></tr></tbody></table></div><button>PDF</button></div></div>';
+      '<div id="app"><div class="fa-card" id="stm" style="color: red"><div class="fa-stcap fa-stx"><div class="fa-sx-title">كشف حساب 3 - سعيد</div><table class="fa-sxt"><tbody><tr><td>آخر صف</td></tr></tbody></table></div><span class="fa-pdfbtn"><button class="fa-btn fa-send">PDF</button></span></div></div>';
     // the screen draws the newest row only; the paper gets all three
     drawsWindow(document.querySelector('tbody')!, (into) => {
       into.innerHTML = '<tr><td>1</td></tr><tr><td>2</td></tr><tr><td>آخر صف</td></tr>';
@@ -111,8 +111,48 @@ describe('send capture', () => {
     expect(document.getElementById('fa-emu74')).toBeNull();
   });
 
+  it('knows the send buttons by their class, in any language and while they read "..."', () => {
+    vi.useFakeTimers();
+    const btn = sheetCard();
+    installSendCapture(window);
+    for (const label of ['Send PDF', '...']) {
+      btn.textContent = label;
+      btn.click();
+      expect(document.getElementById('fa-emu74')).not.toBeNull();
+      vi.advanceTimersByTime(30_150);
+    }
+    // a button of the same words that is not a send button is not one
+    btn.className = 'fa-btn';
+    btn.textContent = 'إرسال PDF';
+    btn.click();
+    expect(document.getElementById('fa-emu74')).toBeNull();
+  });
+
+  it('in the desktop window, leaves the stand-alone PDF to the print path and still dresses the sharing bar', () => {
+    vi.useFakeTimers();
+    document.body.innerHTML =
+      '<div id="app"><div class="fa-card"><div class="fa-stcap fa-stx"><div class="fa-sx-title">كشف حساب 3 - سعيد</div></div>' +
+      '<button class="fa-btn fa-send" id="send">إرسال PDF</button><span class="fa-pdfbtn"><button class="fa-btn fa-send" id="pdf">PDF</button></span></div></div>';
+    const win = window as { kestPrintPdf?: unknown };
+    win.kestPrintPdf = () => Promise.resolve('x.pdf');
+    try {
+      installSendCapture(window);
+      const before = document.body.outerHTML;
+      document.getElementById('pdf')!.click();
+      // the window's print draws what prints: no copied print rules, no statement laid out for a picture
+      expect(document.body.outerHTML).toBe(before);
+      expect(document.getElementById('fa-emu74')).toBeNull();
+      document.getElementById('send')!.click();
+      expect(document.body.classList.contains('fa-stmt-cap')).toBe(true);
+      vi.advanceTimersByTime(30_150);
+    } finally {
+      delete win.kestPrintPdf;
+    }
+  });
+
   it('leaves the page as it is without a document to capture', () => {
-    document.body.innerHTML = '<div id="app"><div class="fa-card"><button>إرسال صورة</button></div></div>';
+    document.body.innerHTML =
+      '<div id="app"><div class="fa-card"><button class="fa-send">إرسال صورة</button></div></div>';
     const before = document.body.innerHTML;
     expect(prepareCapture(document.querySelector('button')!)).toBeNull();
     expect(document.body.innerHTML).toBe(before);

@@ -1,11 +1,16 @@
 // The send buttons ("إرسال صورة", "إرسال PDF", "PDF") picture the print document, not the card on
 // screen. A press is handled before the button's own action: the document is dressed as it
 // prints (print-only style rules copied to the screen), and put back once the capture is done.
+// The buttons are known by their class (SEND_CLASS), whatever language they read in and while
+// they read "..." busy.
 import { captureZoom, mmToPx } from '../core/print';
 import { loadPaper } from './settings';
 import { prepareStatement, statementCapture, STMT_ROOT_ID, undoStatement } from './statement';
 
-export const SEND_LABELS = ['إرسال صورة', 'إرسال PDF', 'PDF'];
+/** Class of every send button (the sharing bar's two and the stand-alone "PDF"). */
+export const SEND_CLASS = 'fa-send';
+/** Class around the stand-alone "PDF" button. */
+export const PDF_BUTTON_CLASS = 'fa-pdfbtn';
 const EMU_ID = 'fa-emu74';
 const POLL_MS = 150;
 /** A press whose buttons never turn busy is given up after this long. */
@@ -22,7 +27,7 @@ export const STMT_CAPTURE = 'fa-stmt-cap';
 const ONE_SHEET = '.fa-sheet, .fa-sk';
 
 export function isSendButton(el: Element | null): el is HTMLButtonElement {
-  return !!el && el.tagName === 'BUTTON' && SEND_LABELS.includes((el.textContent || '').trim());
+  return !!el && el.tagName === 'BUTTON' && el.classList.contains(SEND_CLASS);
 }
 
 function sendButtons(doc: Document): HTMLButtonElement[] {
@@ -190,6 +195,19 @@ export function prepareCapture(btn: Element, doc: Document = document): (() => v
   }
 }
 
+/**
+ * Whether the press is the stand-alone "PDF" in the desktop program's window, which prints the
+ * document into a PDF of its own (kestPrintPdf). That print takes the page's print path as any
+ * print does; a capture dressing would be printed with it (its copied print rules show the whole
+ * screen under the document).
+ */
+function windowPrintsPdf(btn: Element, win: Window): boolean {
+  return (
+    !!btn.closest('.' + PDF_BUTTON_CLASS) &&
+    typeof (win as { kestPrintPdf?: unknown }).kestPrintPdf === 'function'
+  );
+}
+
 /** Handles presses of the send buttons, before their own action. */
 export function installSendCapture(win: Window = window): void {
   const doc = win.document;
@@ -197,7 +215,7 @@ export function installSendCapture(win: Window = window): void {
     'click',
     (ev) => {
       const btn = (ev.target as Element | null)?.closest?.('button') ?? null;
-      if (!isSendButton(btn) || btn.disabled || busy) return;
+      if (!isSendButton(btn) || btn.disabled || busy || windowPrintsPdf(btn, win)) return;
       busy = true;
       let undo: (() => void) | null = null;
       try {

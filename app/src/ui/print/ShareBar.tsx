@@ -53,10 +53,10 @@ export function ShareBar({ target, name, before, after, children }: ShareBarProp
     <div class="fa-sharebar no-print">
       <div class="fa-sharerow">
         {before}
-        <button type="button" class="fa-btn" disabled={!!busy} onClick={() => send('image')}>
+        <button type="button" class="fa-btn fa-send" disabled={!!busy} onClick={() => send('image')}>
           {busy === 'image' ? SEND_TEXTS.busy : SEND_TEXTS.image}
         </button>
-        <button type="button" class="fa-btn" disabled={!!busy} onClick={() => send('pdf')}>
+        <button type="button" class="fa-btn fa-send" disabled={!!busy} onClick={() => send('pdf')}>
           {busy === 'pdf' ? SEND_TEXTS.busy : SEND_TEXTS.pdf}
         </button>
         {after}
@@ -84,7 +84,7 @@ export function PdfButton({ target, name }: { target: PrintTarget; name: string 
   };
   return (
     <span class="fa-pdfbtn no-print">
-      <button type="button" class="fa-btn" disabled={busy} onClick={press}>
+      <button type="button" class="fa-btn fa-send" disabled={busy} onClick={press}>
         {busy ? SEND_TEXTS.busy : SEND_TEXTS.pdfButton}
       </button>
       <Msg msg={msg} />
