@@ -45,6 +45,15 @@
     if (!work && document.querySelector('.fa-topbar') && typeof w.FA_SET === 'function' && w.FA_DATA && w.FA_DATA()) {
       work = true;
       say('work ' + performance.now().toFixed(0));
+      // On the way there: the start document's request (start, first byte, last byte) and the
+      // page's marks.
+      performance.getEntriesByType('resource').forEach(function (e) {
+        if (/__kest\/doc$/.test(e.name))
+          say('doc ' + [e.fetchStart, e.responseStart, e.responseEnd].map(function (t) { return t.toFixed(0); }).join(' '));
+      });
+      performance.getEntriesByType('mark').forEach(function (e) {
+        say(e.name + ' ' + e.startTime.toFixed(0));
+      });
       if (mode === 'bench' || mode === 'hold') quiet(onWork);
       else setTimeout(onWork, 300);
     }

@@ -52,6 +52,12 @@
   w.__faDeskDamaged = DAMAGED;
 
   var gen = null; // the host's generation of the document it holds, when known
+  // Marks for the benchmarks: the document's text (or object) in hand.
+  function mark(name) {
+    try {
+      performance.mark(name);
+    } catch (e) {}
+  }
   var startText = fetch('/__kest/doc', { cache: 'no-store' })
     .then(function (r) {
       if (!r.ok) return null;
@@ -63,11 +69,17 @@
       // web process stayed ~55 MB larger), and json() is as fast there. Chromium reads json()
       // piece by piece, 0.4-1 s slower on that document, so it keeps the way below.
       if (w.webkit && w.webkit.messageHandlers && Number(r.headers.get('Content-Length')) > 4 * FITS)
-        return r.json();
+        return r.json().then(function (doc) {
+          mark('kest-doc-in');
+          return doc;
+        });
       // The bytes whole, then one decoding: Chromium's text() decodes a body of tens of megabytes
       // piece by piece on the page's thread as it arrives, seconds longer than this.
       return r.arrayBuffer().then(function (b) {
-        return new TextDecoder().decode(b);
+        mark('kest-doc-bytes');
+        var text = new TextDecoder().decode(b);
+        mark('kest-doc-in');
+        return text;
       });
     })
     .then(null, function () {

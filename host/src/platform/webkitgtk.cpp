@@ -802,6 +802,7 @@ gboolean onCoverFirstDrawn(GtkWidget*, cairo_t*, gpointer data) {
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto* w = static_cast<Window*>(data);
   if (event == WEBKIT_LOAD_COMMITTED) w->loaded = true;
+  if (event == WEBKIT_LOAD_COMMITTED && w->setup.stage) w->setup.stage("committed");
   if (event == WEBKIT_LOAD_FINISHED) dropCover(w);
 }
 
@@ -943,6 +944,7 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
     return;
   }
   gtk_widget_set_default_direction(GTK_TEXT_DIR_RTL);
+  if (setup.stage) setup.stage("gtk");
 
   Window w;
   w.setup = setup;
@@ -1028,12 +1030,18 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
     return;
   }
   w.view = WEBKIT_WEB_VIEW(viewWidget);
+  if (setup.stage) setup.stage("view");
   g_signal_connect(w.view, "context-menu", G_CALLBACK(onContextMenu), nullptr);
   g_signal_connect(w.view, "decide-policy", G_CALLBACK(onDecidePolicy), &w);
   g_signal_connect(w.view, "load-changed", G_CALLBACK(onLoadChanged), &w);
   g_signal_connect(w.view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), &w);
   g_signal_connect(w.view, "print", G_CALLBACK(onPrint), &w);
 
+  // The first page is asked for before the view goes into the window: placing it there sets up
+  // its drawing (the GL driver loads), which takes a while that the web process can use to start
+  // and fetch the page meanwhile.
+  webkit_web_view_load_uri(w.view, setup.url.c_str());
+  if (setup.stage) setup.stage("load");
   gtk_container_add(GTK_CONTAINER(overlay), viewWidget);
   g_signal_connect(w.window, "delete-event", G_CALLBACK(onDeleteEvent), &w);
   g_signal_connect(w.window, "focus-in-event", G_CALLBACK(onWindowFocus), &w);
@@ -1041,7 +1049,6 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   guint term = g_unix_signal_add(SIGTERM, onStopSignal, &w);
   guint intr = g_unix_signal_add(SIGINT, onStopSignal, &w);
 
-  webkit_web_view_load_uri(w.view, setup.url.c_str());
   gtk_widget_show(viewWidget);
   gtk_widget_grab_focus(viewWidget);
   gtk_main();

@@ -140,6 +140,15 @@ function remove(storage: Storage | null, key: string): void {
 }
 
 /** A stored text when it is valid JSON, else null. */
+/** A mark on the page's timeline for the benchmarks; nothing where there is none. */
+function mark(name: string): void {
+  try {
+    performance.mark(name);
+  } catch {
+    /* no performance timeline */
+  }
+}
+
 function validJson(text: string | null | undefined): string | null {
   if (typeof text !== 'string' || text === '') return null;
   try {
@@ -340,6 +349,7 @@ export function createEmulator(env: EmulatorEnv) {
   function heldObject(): object | null {
     if (docObj === null && docText !== null) {
       docObj = JSON.parse(docText) as object;
+      mark('kest-doc-parsed');
       // A large text is not kept beside its object: the document is held once.
       if (large) docText = null;
     }
