@@ -10,6 +10,11 @@
 //           that customer's account statement through its PDF button (on A5 paper when asked,
 //           else A4); reports "pdf <file name>" (what kestPrintPdf resolved to) or
 //           "pdffail <reason>", then close
+//   pdfinv <invoice number> [A5]
+//           the same for that invoice's card and its PDF button
+//   pdfpay [A5]
+//           the payroll sheet's print ("🖨 طباعة") sent into a PDF (kestPrintPdf("Payroll.pdf")
+//           called first, as for the PDF button)
 //   hub <server address> <user> <password> <a|b>
 //           one of the two machines of host/tests/window_hub_test.sh (see hubMachine below)
 (function () {
@@ -89,7 +94,7 @@
 
   // kestPrintPdf as the page calls it, watched: its answer is the probe's report.
   var printPdf = w.kestPrintPdf;
-  if (mode === 'pdf' && typeof printPdf === 'function') {
+  if (/^pdf/.test(mode) && typeof printPdf === 'function') {
     w.kestPrintPdf = function (name) {
       var done = printPdf(name);
       done.then(
@@ -125,6 +130,60 @@
       when(what, find, then, (left === undefined ? 300 : left) - 1);
     }, 100);
   }
+  function failed(what) {
+    say('pdffail ' + what).then(function () {
+      say('close');
+    });
+  }
+  function setPaper(word) {
+    var paper = word === 'A5' ? 'A5' : 'A4';
+    localStorage.setItem('fa-print', JSON.stringify({ paper: paper, orient: 'portrait' }));
+  }
+  function typeInto(box, text) {
+    var set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
+    set.call(box, text);
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+  }
+  function invoicePdf() {
+    button('.fa-tabrow .fa-tabs', 'العملاء').click();
+    when('invoice list', function () {
+      return button('.fa-ptabrow', 'الفواتير السابقة');
+    }, function (tab) {
+      tab.click();
+      when('search box', function () {
+        return document.querySelector('.fa-filters .fa-q');
+      }, function (box) {
+        typeInto(box, words[1]);
+        when('invoice row', function () {
+          return document.querySelector('table.fa-reptb tbody tr');
+        }, function (row) {
+          row.click();
+          when('invoice', function () {
+            return document.querySelector('.fa-inv .fa-sheet');
+          }, function () {
+            document.fonts.ready.then(function () {
+              setPaper(words[2]);
+              var pdf = button('.fa-inv', 'PDF');
+              if (pdf) pdf.click();
+              else failed('no PDF button');
+            });
+          });
+        });
+      });
+    });
+  }
+  function payrollPdf() {
+    button('.fa-tabrow .fa-tabs', 'العاملين').click();
+    when('payroll sheet', function () {
+      return document.querySelector('.fa-hr-sheetcard tbody tr') && button('.fa-hr-sheetcard', '🖨 طباعة');
+    }, function (print) {
+      document.fonts.ready.then(function () {
+        setPaper(words[1]);
+        w.kestPrintPdf('Payroll.pdf').catch(function () {});
+        print.click();
+      });
+    });
+  }
   function statementPdf() {
     button('.fa-tabrow .fa-tabs', 'العملاء').click();
     when('statement tab', function () {
@@ -156,6 +215,8 @@
 
   function onWork() {
     if (mode === 'pdf') return statementPdf();
+    if (mode === 'pdfinv') return invoicePdf();
+    if (mode === 'pdfpay') return payrollPdf();
     if (mode === 'hold') {
       setTimeout(function () {
         say('close');

@@ -28,10 +28,9 @@ const d = generate(1, "small");
 const c = d.customers[0];
 d.invoices.slice(0, 500).forEach((i) => (i.custId = c.id));
 writeFileSync(process.argv[1], JSON.stringify(d));
-console.log((c.code ?? 1) + "\t" + c.name);
+console.log((c.code ?? 1) + "\t" + d.invoices[d.invoices.length - 1].no + "\t" + c.name);
 ' "$root/data/state.json")
-name=${code#*$'\t'}
-code=${code%%$'\t'*}
+IFS=$'\t' read -r code invoice name <<<"$code"
 echo "customer $code: $name"
 echo "an earlier file" >"$HOME/Downloads/كشف حساب - $name.pdf"
 
@@ -41,14 +40,24 @@ for _ in $(seq 50); do grep -q ready "$tmp/fm.out" && break; sleep 0.1; done
 grep -q ready "$tmp/fm.out" || fail "the stand-in file manager did not start"
 
 cd "$repo"
-# One press of the statement's "PDF" on the paper $1 (A4, A5); sets $file and $pdf.
+# One run of the probe page in mode $1 (tools/probe-page.js: pdf, pdfinv); sets $file and $pdf.
 press() {
-  BUILD="$build" APP_DIST="$repo/app/dist" tools/window-run.sh "$root" "pdf $code $1" "$tmp/pdf.report" >/dev/null
+  BUILD="$build" APP_DIST="$repo/app/dist" tools/window-run.sh "$root" "$1" "$tmp/pdf.report" >/dev/null
   file=$(sed -n 's/^[0-9.]* pdf //p' "$tmp/pdf.report")
-  [ -n "$file" ] || fail "no PDF on $1: $(cat "$tmp/pdf.report")"
+  [ -n "$file" ] || fail "no PDF ($1): $(cat "$tmp/pdf.report")"
   pdf="$HOME/Downloads/$file"
-  [ -n "${PDF_OUT:-}" ] && cp "$pdf" "$PDF_OUT/statement-vector-$1.pdf"
+  [ -n "${PDF_OUT:-}" ] && cp "$pdf" "$PDF_OUT/window-${1// /-}.pdf"
   return 0
+}
+
+# Whether the PDF's text ($tmp/text) holds $1. The text comes out as the letters' shaped forms
+# (U+FB50..U+FEFF), with direction marks and stray blanks: compare the compatibility form (NFKC:
+# the plain letters) without marks and blanks.
+has_text() {
+  node -e 'const fs = require("fs");
+    const plain = (s) => s.normalize("NFKC").replace(/[\s\u200e\u200f\u202a-\u202e]/g, "");
+    process.exit(plain(fs.readFileSync(process.argv[1], "utf8")).includes(plain(process.argv[2])) ? 0 : 1);' \
+    "$tmp/text" "$1"
 }
 
 # The statement's paper copy in $pdf on the paper whose size pdfinfo gives as $1 ("595 x 842").
@@ -61,13 +70,8 @@ paper_copy() {
   # which the print engine draws as a page-size picture on every page, stay off paper.
   pictures=$(pdfimages -list "$pdf" | tail -n +3 | wc -l)
   [ "$pictures" -eq 0 ] || fail "$pictures pictures in the PDF"
-  # The text comes out as the letters' shaped forms (U+FB50..U+FEFF), with direction marks and
-  # stray blanks: compare the compatibility form (NFKC: the plain letters) without marks and blanks.
   pdftotext "$pdf" "$tmp/text" || fail "pdftotext"
-  node -e 'const fs = require("fs");
-    const plain = (s) => s.normalize("NFKC").replace(/[\s\u200e\u200f\u202a-\u202e]/g, "");
-    process.exit(plain(fs.readFileSync(process.argv[1], "utf8")).includes(plain(process.argv[2])) ? 0 : 1);' \
-    "$tmp/text" "$name" || fail "the customer's name is not text in the PDF"
+  has_text "$name" || fail "the customer's name is not text in the PDF"
   # Each row starts with its date: the 500 invoices alone are more rows than the screen draws
   # (small print comes out with blanks between the digits).
   rows=$(tr -d ' ' <"$tmp/text" | grep -Eo '[0-9]{4}-[0-9]{2}-[0-9]{2}' | wc -l)
@@ -89,7 +93,7 @@ paper_copy() {
     fail "the first page is in colour: the screen's card, not the paper copy"
 }
 
-press A4
+press "pdf $code A4"
 [ "$file" = "كشف حساب - $name (1).pdf" ] || fail "written as \"$file\""
 [ "$(cat "$HOME/Downloads/كشف حساب - $name.pdf")" = "an earlier file" ] || fail "the earlier file was overwritten"
 paper_copy "595 x 842"
@@ -101,7 +105,21 @@ shown=$(node -e 'const { fileURLToPath } = require("url");
 [ "$shown" = "$pdf" ] || fail "the file manager was asked to show \"$shown\""
 
 # The same on A5: the paper the device prints on.
-press A5
+press "pdf $code A5"
 [ "$file" = "كشف حساب - $name (2).pdf" ] || fail "written as \"$file\""
 paper_copy "420 x 595"
-echo "real window, statement PDF: ok ($a4; $pages pages A5, $(stat -c %s "$pdf") bytes)"
+a5="$pages pages A5, $(stat -c %s "$pdf") bytes"
+
+# An invoice's "PDF" on A5: its sheet alone, on one page, not the screen around it.
+press "pdfinv $invoice A5"
+case "$file" in "فاتورة-"*.pdf) ;; *) fail "the invoice written as \"$file\"" ;; esac
+no=${file#فاتورة-}
+no=${no%.pdf}
+pages=$(pdfinfo "$pdf" | awk '/^Pages:/ { print $2 }')
+size=$(pdfinfo "$pdf" | sed -n 's/^Page size: *//p')
+[ "$pages" = 1 ] || fail "the invoice on $pages pages"
+case "$size" in "420 x 595"*) ;; *) fail "the invoice's page size $size" ;; esac
+pdftotext "$pdf" "$tmp/text" || fail "pdftotext"
+has_text "رقم $no" || fail "the invoice's number is not in its PDF"
+! has_text "الفواتير السابقة" || fail "the invoice's PDF shows the screen's tabs"
+echo "real window, statement PDF: ok ($a4; $a5); invoice $no: 1 page A5, $(stat -c %s "$pdf") bytes"
