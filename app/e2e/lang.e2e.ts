@@ -71,44 +71,16 @@ function documentTexts(v: unknown, out = new Set<string>()): string[] {
 const OWN_TEXTS = documentTexts({ DOC, name: 'الفارنو لمستلزمات المراتب' });
 
 /**
- * Arabic still shown in English, each for its reason; the scan takes these out as it takes the
- * document's texts out, so anything else that shows Arabic fails. Remove an entry once its screen
- * reads English.
+ * Arabic shown in English on purpose; the scan takes these out as it takes the document's texts out,
+ * so anything else that shows Arabic fails. The import's hints name what a file's sheets and cells
+ * must carry: the sheets are known by their Arabic names (the templates carry them), and the cash
+ * and statement rows' type words are read as written in the file.
  */
 const STILL_ARABIC = [
-  // the spreadsheet's sheet and column words a file must carry: Arabic on purpose
-  'كشف الحساب',
-  'كشف حساب',
-  'قبض',
-  'صرف',
-  'وارد',
-  'منصرف',
-  'عميل',
-  'مورد',
-  // the invoice tabs' names, and the invoices' boxes named after them: not yet in English
-  'فاتورة جديدة',
-  'فاتورة فوم',
-  'فاتورة اسفنج',
-  'فاتورة 2001',
-  'فاتورة 2002',
-  'قالب الفاتورة',
-  // the section delete list names the sections as the backup tools do: not yet in English
-  'بيانات البيع (عروض الأسعار)',
-  'فواتير الشراء من الموردين',
-  'فواتير الشراء',
-  'عروض الأسعار',
-  'المرتجعات',
-  'الفواتير',
-  'الخزنة',
-  'العاملين',
-  'العملاء',
-  'الموردين',
-  'الأصناف',
-  'حذف',
-  // the cash box's category "other" and a receipt's line: not yet in English
-  'أخرى',
-  'قبض على',
-  'الفواتير السابقة',
+  'العملاء, الموردين, الأصناف, الخزنة, كشف حساب',
+  '(قبض or صرف)',
+  '«وارد» and «منصرف»',
+  '(عميل or مورد,',
 ];
 const OWN = [...OWN_TEXTS, ...STILL_ARABIC].sort((a, b) => b.length - a.length);
 

@@ -1,5 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { english, latinDigitsAndMonths, PATTERN_ORDER } from './english';
+import type { Doc } from './doc';
+import { ACTIVITY_KINDS, attribute } from './guard';
 
 describe('english', () => {
   it.each([
@@ -53,6 +55,38 @@ describe('english', () => {
     ['مرتب نوفمبر ٢٠٢٦', 'Salary November 2026'],
   ])('fixed word %s → %s', (ar, en) => {
     expect(english(ar)).toBe(en);
+  });
+
+  it.each([
+    // the record's label stays as it is: a name, "#" and a number, an amount
+    ['أضاف عميل معرض الأمل', 'Added customer معرض الأمل'],
+    ['عدّل فاتورة #2001', 'Changed invoice #2001'],
+    ['حذف فاتورة مورد #A-17', 'Deleted supplier invoice #A-17'],
+    ['أضاف دفعة عميل 500', 'Added customer payment 500'],
+    ['حذف حركة خزنة 250', 'Deleted cash box entry 250'],
+    // a customer whose name starts with a record word is still a customer
+    ['أضاف عميل مورد الخير', 'Added customer مورد الخير'],
+  ])('activity line %s → %s', (ar, en) => {
+    expect(english(ar)).toBe(en);
+  });
+
+  it('reads every activity line the change guard writes in English', () => {
+    const lines: string[] = [];
+    const before = Object.fromEntries(ACTIVITY_KINDS.map(([k]) => [k, [{ id: 1, name: 'س' }, { id: 2 }]]));
+    const after = Object.fromEntries(
+      ACTIVITY_KINDS.map(([k]) => [
+        k,
+        [
+          { id: 1, name: 'ص' },
+          { id: 3, no: 7 },
+        ],
+      ]),
+    );
+    attribute(before as Doc, after as Doc, 'مدير', lines);
+    expect(lines).toHaveLength(ACTIVITY_KINDS.length * 3);
+    // what is left once the labels go is English only
+    const left = lines.map((l) => english(l).replace(/ (ص|س)$/, '')).filter((l) => /[\u0600-\u06ff]/.test(l));
+    expect(left).toEqual([]);
   });
 
   it('tries the patterns longest fixed text first', () => {

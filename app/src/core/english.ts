@@ -57,6 +57,14 @@ const EXACT: Record<string, string> = {
   'سداد من الخزنة': 'Paid from the cash box',
   'رصيد افتتاحي': 'Opening balance',
   'دفعة عند الاستلام': 'Paid on receipt',
+  // cash lines whose invoice or supplier is gone: the bare label
+  'قبض على فاتورة': 'Receipt on invoice',
+  'دفعة عند استلام فاتورة مورد': 'Payment on receiving supplier invoice',
+  // the local edition's answer while the factory server cannot be reached
+  'لا يوجد اتصال بسيرفر المصنع': 'No connection to the factory server',
+  // an imported statement line without a text of its own
+  مدين: 'Debit',
+  دائن: 'Credit',
   // the cash box's expense categories
   مورد: 'Supplier',
   سلف: 'Advances',
@@ -167,6 +175,30 @@ const PATTERNS: [string, string][] = [
   ['فاتورة - $', 'Invoice - $'],
   ['الفواتير السابقة ($ إلى $)', 'Previous invoices ($ to $)'],
 ];
+
+// the activity lines the change guard writes: "أضاف عميل معرض الأمل", "حذف فاتورة مورد #A-17"; the
+// record's own label (a name, "#" and a number, an amount) stays as it is
+const ACTIVITY_WORDS: [string, string][] = [
+  ['عميل', 'customer'],
+  ['مورد', 'supplier'],
+  ['فاتورة', 'invoice'],
+  ['دفعة عميل', 'customer payment'],
+  ['فاتورة مورد', 'supplier invoice'],
+  ['دفعة مورد', 'supplier payment'],
+  ['حركة خزنة', 'cash box entry'],
+  ['عامل', 'employee'],
+  ['حضور', 'attendance'],
+  ['سيارة', 'vehicle'],
+  ['صنف', 'item'],
+];
+const ACTIVITY_VERBS: [string, string][] = [
+  ['أضاف', 'Added'],
+  ['عدّل', 'Changed'],
+  ['حذف', 'Deleted'],
+];
+for (const [verb, verbEn] of ACTIVITY_VERBS)
+  for (const [word, wordEn] of ACTIVITY_WORDS)
+    PATTERNS.push([verb + ' ' + word + ' $', verbEn + ' ' + wordEn + ' $']);
 
 const PREFIXES: [string, string][] = [
   [

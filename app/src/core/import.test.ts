@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc, type Rec } from './doc';
+import { setLang } from './lang';
 import {
   detectKind,
   fileParts,
@@ -581,5 +582,33 @@ describe('templates', () => {
       expect(findItems(sheet('x', rows), kind)).toEqual({ items: [] });
       expect(rows[1][0].startsWith('(مثال) ')).toBe(true);
     }
+  });
+
+  it('in English keep the Arabic column words and write the example in English, still skipped', () => {
+    const arabic = Object.fromEntries(Object.entries(TEMPLATE_ROWS).map(([k, rows]) => [k, rows[0]]));
+    setLang('en');
+    try {
+      for (const [kind, rows] of Object.entries(TEMPLATE_ROWS) as [Kind, string[][]][]) {
+        expect(rows[0]).toEqual(arabic[kind]);
+        expect(rows[1][0].startsWith('(example) ')).toBe(true);
+        // the unit is one of the program's units as the document keeps them
+        expect(rows[1].filter((c) => /[\u0600-\u06ff]/.test(c))).toEqual(
+          kind === 'types' ? ['متر مكعب'] : [],
+        );
+        expect(findItems(sheet('x', rows), kind)).toEqual({ items: [] });
+      }
+    } finally {
+      setLang('ar');
+    }
+  });
+
+  it('skips an example row by its mark, and reads a real name that starts with the word', () => {
+    const rows = [['الاسم'], ['(مثال) أ'], ['مثال: ب'], ['( Example ) c'], ['Example Trading'], ['example']];
+    expect(findItems(sheet('x', rows), 'customers')).toEqual({
+      items: [
+        { row: 5, f: expect.objectContaining({ name: 'Example Trading' }) },
+        { row: 6, f: expect.objectContaining({ name: 'example' }) },
+      ],
+    });
   });
 });

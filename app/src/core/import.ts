@@ -24,12 +24,34 @@ export type Kind = 'customers' | 'suppliers' | 'types' | 'cash' | 'stmt';
 /** The kinds in the order an import applies them: parties first, so later sheets can name them. */
 export const KINDS: readonly Kind[] = ['customers', 'suppliers', 'types', 'cash', 'stmt'];
 
-export const KIND_INFO: Record<Kind, { label: string; coll: string; sheet: string }> = {
-  customers: { label: 'العملاء', coll: 'customers', sheet: 'العملاء' },
-  suppliers: { label: 'الموردين', coll: 'suppliers', sheet: 'الموردين' },
-  types: { label: 'الأصناف', coll: 'types', sheet: 'الأصناف' },
-  cash: { label: 'الخزنة', coll: 'cashbook', sheet: 'الخزنة' },
-  stmt: { label: 'كشف الحساب', coll: 'xst', sheet: 'كشف حساب' },
+const KIND_LABEL = texts(
+  'import.KIND_LABEL',
+  { customers: 'العملاء', suppliers: 'الموردين', types: 'الأصناف', cash: 'الخزنة', stmt: 'كشف الحساب' },
+  {
+    customers: 'Customers',
+    suppliers: 'Suppliers',
+    types: 'Items',
+    cash: 'Cash box',
+    stmt: 'Account statement',
+  },
+);
+
+const kindInfo = (kind: Kind, coll: string, sheet: string) => ({
+  /** the kind's name on screen, in the interface's language */
+  get label(): string {
+    return KIND_LABEL[kind];
+  },
+  coll,
+  /** the sheet's name in a template: Arabic whatever the language, as the import looks for it */
+  sheet,
+});
+
+export const KIND_INFO: Record<Kind, { readonly label: string; coll: string; sheet: string }> = {
+  customers: kindInfo('customers', 'customers', 'العملاء'),
+  suppliers: kindInfo('suppliers', 'suppliers', 'الموردين'),
+  types: kindInfo('types', 'types', 'الأصناف'),
+  cash: kindInfo('cash', 'cashbook', 'الخزنة'),
+  stmt: kindInfo('stmt', 'xst', 'كشف حساب'),
 };
 
 const PHONE = [
@@ -106,32 +128,59 @@ export const FIELDS: Record<Kind, [field: string, words: string[]][]> = {
   ],
 };
 
-const SAMPLE_CUSTOMER = 'محمد أحمد السيد';
-const EX = '(مثال) ';
-
-/** Each kind's template sheet: the header row and one example row that the import skips. */
-export const TEMPLATE_ROWS: Record<Kind, string[][]> = {
-  customers: [
-    ['الاسم', 'التليفون', 'الرصيد'],
-    [EX + SAMPLE_CUSTOMER, '01001234567', '1500'],
-  ],
-  suppliers: [
-    ['الاسم', 'التليفون', 'الرصيد'],
-    [EX + 'مصنع النيل للكيماويات', '01112345678', '8000'],
-  ],
-  types: [
-    ['الاسم', 'القسم', 'الوحدة', 'سعر البيع', 'سعر الشراء', 'الكمية الحالية', 'الكود'],
-    [EX + 'سفنج ضغط عالي', '', 'متر مكعب', '2300', '2200', '10', ''],
-  ],
-  cash: [
-    ['التاريخ', 'النوع', 'المبلغ', 'العميل', 'المورد', 'التصنيف', 'البيان'],
-    [EX + '2026-11-01', 'قبض', '500', SAMPLE_CUSTOMER, '', '', 'دفعة'],
-  ],
-  stmt: [
-    ['الاسم', 'النوع', 'التاريخ', 'البيان', 'مدين', 'دائن'],
-    [EX + SAMPLE_CUSTOMER, 'عميل', '2026-10-01', 'فاتورة 1001', '3000', '0'],
-  ],
-};
+/**
+ * Each kind's template sheet: the header row and one example row that the import skips. The column
+ * words are Arabic in both languages (the words a file is read by); the example's values follow the
+ * interface's language, except the unit, which must be one of the program's units as the document
+ * keeps them.
+ */
+export const TEMPLATE_ROWS = texts(
+  'import.TEMPLATE_ROWS',
+  {
+    customers: [
+      ['الاسم', 'التليفون', 'الرصيد'],
+      ['(مثال) محمد أحمد السيد', '01001234567', '1500'],
+    ],
+    suppliers: [
+      ['الاسم', 'التليفون', 'الرصيد'],
+      ['(مثال) مصنع النيل للكيماويات', '01112345678', '8000'],
+    ],
+    types: [
+      ['الاسم', 'القسم', 'الوحدة', 'سعر البيع', 'سعر الشراء', 'الكمية الحالية', 'الكود'],
+      ['(مثال) سفنج ضغط عالي', '', 'متر مكعب', '2300', '2200', '10', ''],
+    ],
+    cash: [
+      ['التاريخ', 'النوع', 'المبلغ', 'العميل', 'المورد', 'التصنيف', 'البيان'],
+      ['(مثال) 2026-11-01', 'قبض', '500', 'محمد أحمد السيد', '', '', 'دفعة'],
+    ],
+    stmt: [
+      ['الاسم', 'النوع', 'التاريخ', 'البيان', 'مدين', 'دائن'],
+      ['(مثال) محمد أحمد السيد', 'عميل', '2026-10-01', 'فاتورة 1001', '3000', '0'],
+    ],
+  } as Record<Kind, string[][]>,
+  {
+    customers: [
+      ['الاسم', 'التليفون', 'الرصيد'],
+      ['(example) Mohamed Ahmed', '01001234567', '1500'],
+    ],
+    suppliers: [
+      ['الاسم', 'التليفون', 'الرصيد'],
+      ['(example) Nile Chemicals Factory', '01112345678', '8000'],
+    ],
+    types: [
+      ['الاسم', 'القسم', 'الوحدة', 'سعر البيع', 'سعر الشراء', 'الكمية الحالية', 'الكود'],
+      ['(example) High-density foam', '', 'متر مكعب', '2300', '2200', '10', ''],
+    ],
+    cash: [
+      ['التاريخ', 'النوع', 'المبلغ', 'العميل', 'المورد', 'التصنيف', 'البيان'],
+      ['(example) 2026-11-01', 'receipt', '500', 'Mohamed Ahmed', '', '', 'payment'],
+    ],
+    stmt: [
+      ['الاسم', 'النوع', 'التاريخ', 'البيان', 'مدين', 'دائن'],
+      ['(example) Mohamed Ahmed', 'customer', '2026-10-01', 'Invoice 1001', '3000', '0'],
+    ],
+  },
+) as Record<Kind, string[][]>;
 
 /** The source written on an imported cash row without one; kept in the document in Arabic. */
 export const FROM_DEFAULT = 'استيراد من إكسيل';
@@ -184,6 +233,9 @@ export const MSG = texts(
     noRows: 'الملف مفيهوش صفوف بيانات.',
     sheetPrefix: (sheet: string) => 'ورقة «' + sheet + '»: ',
     ignored: 'اتجاهلت أوراق: ',
+    cashSummary: (totalIn: string, totalOut: string) => 'وارد ' + totalIn + ' · منصرف ' + totalOut,
+    stmtSummary: (accounts: number, debits: string, credits: string) =>
+      accounts + ' حساب · مدين ' + debits + ' · دائن ' + credits,
   },
   {
     noHeaderCash:
@@ -233,6 +285,9 @@ export const MSG = texts(
     noRows: 'The file has no data rows.',
     sheetPrefix: (sheet: string) => 'Sheet «' + sheet + '»: ',
     ignored: 'Sheets ignored: ',
+    cashSummary: (totalIn: string, totalOut: string) => 'In ' + totalIn + ' · out ' + totalOut,
+    stmtSummary: (accounts: number, debits: string, credits: string) =>
+      accounts + ' accounts · debit ' + debits + ' · credit ' + credits,
   },
 );
 
@@ -387,7 +442,9 @@ function headerRow(
   return null;
 }
 
-const EXAMPLE = /^[(\s]*مثال/;
+// an example row of a template: "(مثال) …" or "مثال: …"; in English only "(example) …", so a real
+// name such as "Example Trading" is still read
+const EXAMPLE = /^[(\s]*مثال|^\s*\(\s*example\s*\)/i;
 
 /** The data rows of a sheet read as `kind`, or the message why its header row is not found. */
 export function findItems(sheet: Sheet, kind: Kind): { items: Item[] } | { error: string } {
@@ -769,7 +826,7 @@ function planCash(doc: Doc, items: Item[], date1904: boolean): Plan {
     else totalOut += amount;
     acc.add.push(rec);
   }
-  return { kind: 'cash', ...acc, summary: 'وارد ' + money(totalIn) + ' · منصرف ' + money(totalOut) };
+  return { kind: 'cash', ...acc, summary: MSG.cashSummary(money(totalIn), money(totalOut)) };
 }
 
 const TOTAL_WORDS = ['الاجمالي', 'اجمالي', 'المجموع', 'الرصيد', 'رصيد', 'total', 'balance'].map(headerForm);
@@ -859,7 +916,7 @@ function planStmt(doc: Doc, items: Item[], date1904: boolean): Plan {
   return {
     kind: 'stmt',
     ...acc,
-    summary: accounts.size + ' حساب · مدين ' + money(debits) + ' · دائن ' + money(credits),
+    summary: MSG.stmtSummary(accounts.size, money(debits), money(credits)),
   };
 }
 

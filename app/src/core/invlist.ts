@@ -30,9 +30,14 @@ function storedName(doc: Doc, key: SerKey): string {
   return str(obj(doc.stn)[key]).trim();
 }
 
+/** A tab's built-in name, in the language `l`: what its button reads until the factory names it. */
+export function defaultTabName(key: SerKey, l: Lang = 'ar'): string {
+  return (l === 'en' ? TAB_ENGLISH : TAB_DEFAULT)[key];
+}
+
 /** The label of an invoice tab's button. */
 export function tabButtonName(doc: Doc, key: SerKey, l: Lang = 'ar'): string {
-  return storedName(doc, key) || (l === 'en' ? TAB_ENGLISH : TAB_DEFAULT)[key];
+  return storedName(doc, key) || defaultTabName(key, l);
 }
 
 /** The name of an invoice's tab as sheets, the list and texts show it (follows later renames). */

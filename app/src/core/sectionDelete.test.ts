@@ -42,7 +42,18 @@ describe('sections to delete', () => {
         ['Invoices', 'Returns'],
         1,
       ]);
-      expect(row(d, 'quotes').button).toBe('price quotes');
+      // the buttons read "Delete all " + these, as the other buttons are written
+      expect(sectionRows(d).map((r) => r.button)).toEqual([
+        'invoices',
+        'price quotes',
+        'purchase invoices from suppliers',
+        'returns',
+        'cash box entries',
+        'employees',
+        'customers',
+        'suppliers',
+        'items',
+      ]);
     } finally {
       setLang('ar');
     }

@@ -18,7 +18,7 @@ export interface SectionRow {
   key: SectionKey;
   /** the name shown */
   name: string;
-  /** the name on the button, "حذف كل " + this */
+  /** the name on the button and its confirmation, "حذف كل " + this (in English in lower case) */
   button: string;
   /** what is counted, after the count in the confirmation */
   what: string;
@@ -36,48 +36,64 @@ const SECTION_TEXT = texts(
   'sectionDelete.SECTION_TEXT',
   {
     invoices: 'الفواتير',
+    invoicesButton: 'الفواتير',
     invoicesWhat: 'فاتورة (وكل الدفعات المسجلة عليها)',
     quotes: 'بيانات البيع (عروض الأسعار)',
     quotesShort: 'بيانات البيع',
     quotesButton: 'عروض الأسعار',
     quotesWhat: 'بيان بيع',
     purchases: 'فواتير الشراء من الموردين',
+    purchasesButton: 'فواتير الشراء من الموردين',
     purchasesShort: 'فواتير الشراء',
     purchasesWhat: 'فاتورة شراء (ومعاها دفعات الموردين)',
     rets: 'المرتجعات',
+    retsButton: 'المرتجعات',
     retsWhat: 'مرتجع',
     cashbook: 'الخزنة',
+    cashbookButton: 'الخزنة',
     cashbookWhat: 'حركة خزنة',
     employees: 'العاملين',
+    employeesButton: 'العاملين',
     employeesWhat: 'عامل (ومعاهم الحضور والسلف)',
     customers: 'العملاء',
+    customersButton: 'العملاء',
     customersWhat: 'عميل (وكشوف حسابهم)',
     suppliers: 'الموردين',
+    suppliersButton: 'الموردين',
     suppliersWhat: 'مورد (وكشوف حسابهم)',
     types: 'الأصناف',
+    typesButton: 'الأصناف',
     typesWhat: 'صنف (ومعاه كمية الجرد المحفوظة)',
   },
   {
     invoices: 'Invoices',
+    invoicesButton: 'invoices',
     invoicesWhat: 'invoices (and every payment recorded on them)',
     quotes: 'Sales statements (price quotes)',
     quotesShort: 'Sales statements',
     quotesButton: 'price quotes',
     quotesWhat: 'sales statements',
     purchases: 'Purchase invoices from suppliers',
+    purchasesButton: 'purchase invoices from suppliers',
     purchasesShort: 'Purchase invoices',
     purchasesWhat: "purchase invoices (with the suppliers' payments)",
     rets: 'Returns',
+    retsButton: 'returns',
     retsWhat: 'returns',
     cashbook: 'Cash box',
+    cashbookButton: 'cash box entries',
     cashbookWhat: 'cash box entries',
     employees: 'Employees',
+    employeesButton: 'employees',
     employeesWhat: 'employees (with their attendance and advances)',
     customers: 'Customers',
+    customersButton: 'customers',
     customersWhat: 'customers (and their statements)',
     suppliers: 'Suppliers',
+    suppliersButton: 'suppliers',
     suppliersWhat: 'suppliers (and their statements)',
     types: 'Items',
+    typesButton: 'items',
     typesWhat: 'items (with their saved stock count)',
   },
 );
@@ -90,8 +106,8 @@ export function sectionRows(doc: Doc): SectionRow[] {
     name: string,
     what: string,
     count: number,
-    blockers: string[] = [],
-    button = name,
+    blockers: string[],
+    button: string,
   ): SectionRow => ({ key, name, button, what, count, blockers });
   const T = SECTION_TEXT;
   const custBlock: string[] = [];
@@ -104,23 +120,20 @@ export function sectionRows(doc: Doc): SectionRow[] {
   if (has(doc, 'rets')) suppBlock.push(T.rets);
   if (cashWith(doc, 'suppId')) suppBlock.push(T.cashbook);
   return [
-    row('invoices', T.invoices, T.invoicesWhat, n('invoices')),
+    row('invoices', T.invoices, T.invoicesWhat, n('invoices'), [], T.invoicesButton),
     row('quotes', T.quotes, T.quotesWhat, n('quotes'), [], T.quotesButton),
-    row('purchases', T.purchases, T.purchasesWhat, n('purchases') + n('payouts')),
-    row('rets', T.rets, T.retsWhat, n('rets')),
-    row('cashbook', T.cashbook, T.cashbookWhat, n('cashbook')),
-    row('employees', T.employees, T.employeesWhat, n('employees')),
-    row('customers', T.customers, T.customersWhat, n('customers'), custBlock),
-    row('suppliers', T.suppliers, T.suppliersWhat, n('suppliers'), suppBlock),
-    row('types', T.types, T.typesWhat, n('types')),
+    row('purchases', T.purchases, T.purchasesWhat, n('purchases') + n('payouts'), [], T.purchasesButton),
+    row('rets', T.rets, T.retsWhat, n('rets'), [], T.retsButton),
+    row('cashbook', T.cashbook, T.cashbookWhat, n('cashbook'), [], T.cashbookButton),
+    row('employees', T.employees, T.employeesWhat, n('employees'), [], T.employeesButton),
+    row('customers', T.customers, T.customersWhat, n('customers'), custBlock, T.customersButton),
+    row('suppliers', T.suppliers, T.suppliersWhat, n('suppliers'), suppBlock, T.suppliersButton),
+    row('types', T.types, T.typesWhat, n('types'), [], T.typesButton),
   ];
 }
 
 /** Whether a row may be deleted now. */
 export const deletable = (r: SectionRow) => r.count > 0 && r.blockers.length === 0;
-
-/** The typed word that confirms a delete. */
-export const DELETE_WORD = 'حذف';
 
 /** The typed text confirms when, trimmed, it is exactly the word. */
 export const typedWord = (typed: string, word: string) => typed.trim() === word;

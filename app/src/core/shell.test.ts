@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc } from './doc';
+import { setLang } from './lang';
 import {
   backupCheck,
   backupFileName,
@@ -163,6 +164,15 @@ describe('correction notices', () => {
   it('shows only unseen fixes and unseen, active automatic discounts', () => {
     expect(fixLines(d)).toEqual([{ text: 'فاتورة 13: من 2,000 ج.م إلى ', bold: '1,900 ج.م' }]);
     expect(mdiscLines(d)).toEqual([{ text: 'أحمد · 2027-02 · 5% = ', bold: '150 ج.م' }]);
+  });
+  it('reads in English for the English interface, the customer’s name as typed', () => {
+    setLang('en');
+    try {
+      expect(fixLines(d)).toEqual([{ text: 'Invoice 13: from 2,000 EGP to ', bold: '1,900 EGP' }]);
+      expect(mdiscLines(d)).toEqual([{ text: 'أحمد · 2027-02 · 5% = ', bold: '150 EGP' }]);
+    } finally {
+      setLang('ar');
+    }
   });
   it('"تم" marks all fixes seen and every automatic unseen discount', () => {
     const f = seeFixes(d);

@@ -3,6 +3,7 @@
 // moment is always an argument.
 import { discountJob } from './discounts';
 import { coll, type Doc, type Edit, type Rec } from './doc';
+import { texts } from './lang';
 import { fmtMoney } from './money';
 import { num, str } from './read';
 
@@ -162,12 +163,18 @@ export interface NoticeLine {
   bold: string;
 }
 
+const NOTICE = texts(
+  'shell.NOTICE',
+  { fix: (no: string, from: string) => 'فاتورة ' + no + ': من ' + from + ' إلى ' },
+  { fix: (no: string, from: string) => 'Invoice ' + no + ': from ' + from + ' to ' },
+);
+
 /** Lines of the cash-invoice corrections not yet acknowledged. */
 export function fixLines(doc: Doc): NoticeLine[] {
   return coll<Rec>(doc, 'fixes')
     .filter((f) => f && !f.seen)
     .map((f) => ({
-      text: 'فاتورة ' + str(f.no) + ': من ' + fmtMoney(num(f.from)) + ' إلى ',
+      text: NOTICE.fix(str(f.no), fmtMoney(num(f.from))),
       bold: fmtMoney(num(f.to)),
     }));
 }

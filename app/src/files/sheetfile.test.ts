@@ -7,6 +7,7 @@ import { crc32, readZip, writeZip, ZipError, type ZipEntry } from './zip';
 import { decodeText, parseCsv, sniffSeparator } from './csv';
 import { readXlsx, writeXlsx } from './xlsx';
 import { readSheetFile, SheetFileError, templateFile } from './sheetfile';
+import { setLang } from '../core/lang';
 import { fileParts, findItems, planAll, TEMPLATE_ROWS, KINDS, KIND_INFO } from '../core/import';
 
 const enc = new TextEncoder();
@@ -230,6 +231,23 @@ describe('written workbooks', () => {
       });
     },
   );
+
+  it('in English names the file in English and keeps the sheets the import knows', async () => {
+    setLang('en');
+    try {
+      expect(templateFile('types').name).toBe('template-items.xlsx');
+      const t = templateFile(null);
+      expect(t.name).toBe('import-template-all.xlsx');
+      const sheets = await readSheetFile(t.bytes, t.name);
+      expect(sheets.map((s) => s.name)).toEqual(KINDS.map((k) => KIND_INFO[k].sheet));
+      sheets.forEach((s, i) => {
+        expect(s.rows[1][0]).toMatch(/^\(example\) /);
+        expect(findItems(s, KINDS[i])).toEqual({ items: [] });
+      });
+    } finally {
+      setLang('ar');
+    }
+  });
 });
 
 describe('CSV', () => {

@@ -7,6 +7,7 @@ import { decodeText, parseCsv } from './csv';
 import { readXlsx, writeXlsx, MAX_CELLS } from './xlsx';
 import { ZipError } from './zip';
 import { KINDS, KIND_INFO, TEMPLATE_ROWS, type Kind, type Sheet } from '../core/import';
+import { texts } from '../core/lang';
 
 /** Why a file cannot be read: damaged or not a spreadsheet, an old .xls, or no raw-deflate here. */
 export class SheetFileError extends Error {
@@ -40,11 +41,31 @@ export async function readSheetFile(bytes: Uint8Array, fileName: string): Promis
   return sheets.filter((s) => !blank(s));
 }
 
-/** A template's file name and bytes: one kind's sheet, or all five in kind order. */
+const FILE_NAME = texts(
+  'sheetfile.FILE_NAME',
+  {
+    one: (kind: Kind) => 'قالب-' + KIND_INFO[kind].sheet + '.xlsx',
+    all: 'قالب-استيراد-كامل.xlsx',
+  },
+  {
+    one: (kind: Kind) =>
+      'template-' +
+      { customers: 'customers', suppliers: 'suppliers', types: 'items', cash: 'cash', stmt: 'statement' }[
+        kind
+      ] +
+      '.xlsx',
+    all: 'import-template-all.xlsx',
+  },
+);
+
+/**
+ * A template's file name and bytes: one kind's sheet, or all five in kind order. The name and the
+ * example rows follow the interface's language; the sheets' names and column words stay Arabic.
+ */
 export function templateFile(kind: Kind | null): { name: string; bytes: Uint8Array } {
   const kinds = kind ? [kind] : KINDS;
   const sheets = kinds.map((k) => ({ name: KIND_INFO[k].sheet, rows: TEMPLATE_ROWS[k] }));
-  const name = kind ? 'قالب-' + KIND_INFO[kind].sheet + '.xlsx' : 'قالب-استيراد-كامل.xlsx';
+  const name = kind ? FILE_NAME.one(kind) : FILE_NAME.all;
   return { name, bytes: writeXlsx(sheets) };
 }
 

@@ -3,6 +3,7 @@ import { render, type ComponentType } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { emptyDoc, type Doc, type Edit } from '../../core/doc';
+import { setLang } from '../../core/lang';
 import type { SectionProps } from '../sections';
 import { BackupTab } from './BackupTab';
 import { SectionDelete } from './SectionDelete';
@@ -75,6 +76,32 @@ describe('owner-only cards', () => {
 });
 
 describe('section delete', () => {
+  // the word to type is the one the message names, in the interface's language: an English clerk
+  // is not asked to type Arabic, and the other language's word does not confirm
+  it.each([
+    ['ar', 'حذف كل الفواتير', 'حذف', ['DELETE', 'حذ', ''], 'تأكيد حذف الفواتير'],
+    ['en', 'Delete all invoices', 'DELETE', ['حذف', 'delete', ''], 'Confirm deleting invoices'],
+  ] as const)('in %s, "%s" is confirmed by typing «%s» only', async (l, open, word, refused, go) => {
+    const download = await import('../shell/download');
+    vi.spyOn(download, 'downloadFile').mockImplementation(() => {});
+    setLang(l);
+    try {
+      const s = mount({ invoices: [{ id: 1 }] }, 'owner', SectionDelete);
+      act(() => s.button(open).click());
+      expect(s.$('.bk-confirm .fa-red')!.textContent).toContain('«' + word + '»');
+      expect((s.$('.bk-confirm input') as HTMLInputElement).placeholder).toBe(word);
+      for (const typed of refused) {
+        s.type(s.$('.bk-confirm input'), typed);
+        expect(s.button(go).disabled).toBe(true);
+      }
+      s.type(s.$('.bk-confirm input'), ' ' + word + ' ');
+      act(() => s.button(go).click());
+      expect(s.doc().invoices).toEqual([]);
+    } finally {
+      setLang('ar');
+    }
+  });
+
   it('clears nothing when the backup download cannot start', async () => {
     const download = await import('../shell/download');
     const spy = vi.spyOn(download, 'downloadFile').mockImplementation(() => {

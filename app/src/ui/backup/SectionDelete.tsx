@@ -5,7 +5,6 @@ import {
   beforeDeleteName,
   clearSection,
   deletable,
-  DELETE_WORD,
   sectionRows,
   typedWord,
   type SectionKey,
@@ -23,7 +22,7 @@ export function SectionDelete({ doc, up, role }: SectionProps) {
   const rows = sectionRows(doc);
   const confirm = (key: SectionKey) => {
     const row = rows.find((r) => r.key === key);
-    if (!row || !deletable(row) || !typedWord(typed, DELETE_WORD)) return;
+    if (!row || !deletable(row) || !typedWord(typed, DEL.word)) return;
     const name = beforeDeleteName(key, Date.now());
     if (!downloadDoc(name, doc)) return setMsg({ ok: false, text: DEL.failed });
     allowReplace();
@@ -62,17 +61,17 @@ export function SectionDelete({ doc, up, role }: SectionProps) {
               <div class="fa-red">{DEL.ask(r.count, r.what)}</div>
               <input
                 class="fa-in"
-                placeholder={DELETE_WORD}
+                placeholder={DEL.word}
                 value={typed}
                 onInput={(e) => setTyped(e.currentTarget.value)}
               />
               <button
                 type="button"
                 class="fa-btn fa-danger"
-                disabled={!typedWord(typed, DELETE_WORD)}
+                disabled={!typedWord(typed, DEL.word)}
                 onClick={() => confirm(r.key)}
               >
-                {DEL.confirm(r.name)}
+                {DEL.confirm(r.name, r.button)}
               </button>
             </div>
           )}

@@ -119,8 +119,8 @@ export const BK = texts(
       cust +
       ' customers · ' +
       supp +
-      ' suppliers). Type the word «استرجاع» to confirm:',
-    restoreWord: 'استرجاع',
+      ' suppliers). Type the word «RESTORE» to confirm:',
+    restoreWord: 'RESTORE',
     restoreGo: 'Restore the whole copy',
     restoreDone: (name: string) =>
       '✓ The copy was restored. A copy of the data from before the restore was downloaded: ' +
@@ -145,7 +145,8 @@ export const DEL = texts(
       ' ' +
       what +
       ' نهائيًا من البرنامج. هينزل ملف نسخة احتياطية الأول. اكتب كلمة «حذف» للتأكيد:',
-    confirm: (name: string) => 'تأكيد حذف ' + name,
+    word: 'حذف',
+    confirm: (name: string, _button: string) => 'تأكيد حذف ' + name,
     done: (name: string, count: number, file: string) =>
       '✓ اتمسح قسم ' +
       name +
@@ -158,7 +159,7 @@ export const DEL = texts(
   },
   {
     title: 'Delete a whole section',
-    note: 'Each section has its own delete button and clears only that section. Before any delete, a backup file with all data is downloaded automatically. You must type the word «حذف» to confirm. Customers and suppliers are not deleted while invoices or entries refer to them: delete the invoices first.',
+    note: 'Each section has its own delete button and clears only that section. Before any delete, a backup file with all data is downloaded automatically. You must type the word «DELETE» to confirm. Customers and suppliers are not deleted while invoices or entries refer to them: delete the invoices first.',
     button: (name: string) => 'Delete all ' + name,
     cancel: 'Cancel',
     blocked: (names: string[]) =>
@@ -168,8 +169,9 @@ export const DEL = texts(
       count +
       ' ' +
       what +
-      ' from the program for good. A backup file is downloaded first. Type the word «حذف» to confirm:',
-    confirm: (name: string) => 'Confirm deleting ' + name,
+      ' from the program for good. A backup file is downloaded first. Type the word «DELETE» to confirm:',
+    word: 'DELETE',
+    confirm: (_name: string, button: string) => 'Confirm deleting ' + button,
     done: (name: string, count: number, file: string) =>
       '✓ The section ' +
       name +

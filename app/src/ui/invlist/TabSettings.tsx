@@ -1,6 +1,7 @@
 // The general settings card of the customers section's invoice tabs: shown or hidden, name and
 // first number of the tabs "f", "s" and "n" (owner only).
 import { useState } from 'preact/hooks';
+import { lang } from '../../core/lang';
 import { codeText } from '../../core/read';
 import {
   SER_KEYS,
@@ -8,7 +9,7 @@ import {
   setTabShown,
   setTabStart,
   shownTabs,
-  TAB_DEFAULT,
+  defaultTabName,
   type SerKey,
 } from '../../core/invlist';
 import type { Edit } from '../../core/doc';
@@ -72,7 +73,7 @@ export function TabSettings({ doc, up, role }: SectionProps) {
           <CommitBox
             cls="fa-tabset-name"
             value={entry(doc.stn, k)}
-            placeholder={TAB_DEFAULT[k]}
+            placeholder={defaultTabName(k, lang())}
             onCommit={(t) => apply(setTabName(k, t))}
           />
           <CommitBox

@@ -1,6 +1,7 @@
 // The settings tab "شكل الفاتورة": the skin of the standard sheet for the whole factory (with a
 // preview), and the logo of each invoice tab (owner only).
-import { lang } from '../../core/lang';
+import { lang, type Lang } from '../../core/lang';
+import { usePrintLang } from '../print/printLang';
 import { coll, type Doc, type Rec } from '../../core/doc';
 import { invSkin, SER_KEYS, setSkin, setTabLogo, tabButtonName } from '../../core/invlist';
 import type { SectionProps } from '../sections';
@@ -9,11 +10,18 @@ import { readLogo } from './logo';
 import { TEXT } from './texts';
 import './design.css';
 
+// the sample's customer and items, in the language the sheet is drawn in
+const SAMPLE: Record<Lang, { name: string; foam: string; pillow: string }> = {
+  ar: { name: 'اسم العميل', foam: 'سوبر 25', pillow: 'مخدة' },
+  en: { name: 'Customer name', foam: 'Super 25', pillow: 'Pillow' },
+};
+
 /** The invoice the preview shows: the newest saved invoice, else a sample. */
-function previewOf(doc: Doc): { doc: Doc; rec: Rec } {
+function previewOf(doc: Doc, l: Lang): { doc: Doc; rec: Rec } {
   const invoices = coll(doc, 'invoices').filter((i) => i.tpl !== 'zilaf' && i.tpl !== 'dovani');
   if (invoices.length) return { doc, rec: invoices.reduce((a, b) => (b.id > a.id ? b : a)) };
-  const cust: Rec = { id: -1, name: 'اسم العميل', code: 1, phone: '01000000000' };
+  const sample = SAMPLE[l];
+  const cust: Rec = { id: -1, name: sample.name, code: 1, phone: '01000000000' };
   const rec: Rec = {
     id: -2,
     no: 2001,
@@ -21,8 +29,8 @@ function previewOf(doc: Doc): { doc: Doc; rec: Rec } {
     date: '2026-01-01',
     cash: false,
     lines: [
-      { dens: 'سوبر 25', qty: 2, w: 160, l: 200, h: 20, price: 2300, disc: 0 },
-      { dens: 'مخدة', qty: 4, w: 0, l: 0, h: 0, price: 150, disc: 0, u: 'قطعة' },
+      { dens: sample.foam, qty: 2, w: 160, l: 200, h: 20, price: 2300, disc: 0 },
+      { dens: sample.pillow, qty: 4, w: 0, l: 0, h: 0, price: 150, disc: 0, u: 'قطعة' },
     ],
     disc: 0,
     vat: false,
@@ -36,7 +44,7 @@ function previewOf(doc: Doc): { doc: Doc; rec: Rec } {
 export function DesignPanel({ doc, up }: SectionProps) {
   useSkinMark(doc);
   const skin = invSkin(doc);
-  const pv = previewOf(doc);
+  const pv = previewOf(doc, usePrintLang());
   return (
     <div class="fa-card fa-design">
       <h3>{TEXT.designTitle}</h3>

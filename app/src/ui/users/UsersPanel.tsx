@@ -196,7 +196,7 @@ function UserCard(props: {
         {props.acts.length ? (
           props.acts.map((a, i) => (
             <li key={i}>
-              {localStamp(a.ts)} · {a.text}
+              {localStamp(a.ts)} · {shown(a.text ?? '')}
             </li>
           ))
         ) : (
