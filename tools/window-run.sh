@@ -53,8 +53,9 @@ if [ "${MEASURE:-0}" = 1 ]; then
   echo "0 pss_peak_kb $peak" >>"$report"
   # The same moment per process: the program, WebKit's web and network processes.
   awk '{ k = $1 ~ /WebProc/ ? "web" : $1 ~ /Network/ ? "net" : $1 == "window_probe" || $1 == "varnokest" ? "host" : "other"
-         pss[k] += $2; anon += $3 }
-       END { printf "0 pss_peak_parts_kb host %d web %d net %d other %d anon %d\n", pss["host"], pss["web"], pss["net"], pss["other"], anon }' \
+         pss[k] += $2; own[k] += $3; anon += $3 }
+       END { printf "0 pss_peak_parts_kb host %d web %d net %d other %d anon %d\n", pss["host"], pss["web"], pss["net"], pss["other"], anon
+             printf "0 pss_peak_own_kb host %d web %d net %d\n", own["host"], own["web"], own["net"] }' \
     <<<"$parts" >>"$report"
   echo "0 webcpu_s $(awk -v t="$cpu" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t / hz }')" >>"$report"
 fi

@@ -160,8 +160,7 @@ void appendCompact(std::string& out, std::string_view v) {
   out.append(v.substr(from, i - from));
 }
 
-std::uint64_t contentHash(std::string_view text) {
-  std::uint64_t h = 1469598103934665603ull;
+std::uint64_t contentHash(std::string_view text, std::uint64_t h) {
   for (unsigned char c : text) {
     h ^= c;
     h *= 1099511628211ull;
@@ -190,8 +189,10 @@ DocStore::Text DocStore::owned(std::string s) {
 }
 
 // value: in the loaded document (base_ set) or in a passing text (base_ null: copied).
-DocStore::Entry DocStore::makeEntry(std::string_view key, std::string_view value, bool compact, bool inBase) {
-  Entry e;
+DocStore::EntryPtr DocStore::makeEntry(std::string_view key, std::string_view value, bool compact,
+                                       bool inBase) {
+  auto made = std::make_shared<Entry>();
+  Entry& e = *made;
   e.key.assign(key);
   if (compact && inBase) {
     e.raw = Text{value, nullptr};
@@ -202,7 +203,12 @@ DocStore::Entry DocStore::makeEntry(std::string_view key, std::string_view value
     e.raw = owned(std::move(c));
   }
   toRecords(e);
-  return e;
+  return made;
+}
+
+DocStore::Entry& DocStore::mine(size_t i) {
+  if (entries_[i].use_count() > 1) entries_[i] = std::make_shared<Entry>(*entries_[i]);
+  return *entries_[i];
 }
 
 bool DocStore::toRecords(Entry& e) {
@@ -235,7 +241,7 @@ bool DocStore::toRecords(Entry& e) {
 
 bool DocStore::load(std::string text) {
   auto base = std::make_shared<const std::string>(std::move(text));
-  std::vector<Entry> entries;
+  std::vector<EntryPtr> entries;
   if (!membersOf(*base, [&](std::string_view k, std::string_view v, bool compact) {
         entries.push_back(makeEntry(k, v, compact, true));
       })) {
@@ -359,7 +365,7 @@ bool DocStore::apply(std::string_view change, std::string* error) {
   if (!isObj || !isChangeSet(trim(change)) || keys.empty()) return fail(error, "not a change set");
 
   std::unordered_map<std::string_view, size_t> old;
-  for (size_t i = 0; i < entries_.size(); ++i) old.emplace(entries_[i].key, i);
+  for (size_t i = 0; i < entries_.size(); ++i) old.emplace(entries_[i]->key, i);
   std::unordered_map<std::string_view, std::string_view> sets, colls;
   members(set, [&](std::string_view k, std::string_view v) { sets[k] = v; });
   members(coll, [&](std::string_view k, std::string_view v) { colls[k] = v; });
@@ -379,13 +385,13 @@ bool DocStore::apply(std::string_view change, std::string* error) {
     if (it == old.end()) return fail(error, "key " + std::string(k) + " is not in the document");
     auto c = colls.find(k);
     if (c == colls.end()) continue;
-    if (!toRecords(entries_[it->second]))
+    if (!entries_[it->second]->records && !toRecords(mine(it->second)))
       return fail(error, "key " + std::string(k) + " is not a record collection");
     if (!readColl(c->second, ops[k]))
       return fail(error, "the change of " + std::string(k) + " does not read as records and ids");
   }
 
-  std::vector<Entry> next;
+  std::vector<EntryPtr> next;
   next.reserve(order.size());
   for (std::string_view k : order) {
     auto s = sets.find(k);
@@ -393,54 +399,129 @@ bool DocStore::apply(std::string_view change, std::string* error) {
       next.push_back(makeEntry(k, s->second, false, false));
       continue;
     }
-    Entry& e = entries_[old.at(k)];
+    size_t i = old.at(k);
     auto c = ops.find(k);
-    if (c != ops.end()) applyColl(e, c->second);
-    next.push_back(std::move(e));
+    if (c != ops.end()) applyColl(mine(i), c->second);
+    next.push_back(std::move(entries_[i]));
   }
   entries_ = std::move(next);
   return true;
 }
 
-std::string DocStore::text() const {
-  size_t size = 2;
-  for (const Entry& e : entries_) {
-    size += e.key.size() + 2;
-    if (!e.records)
-      size += e.raw.v.size();
-    else
-      for (const Text& t : e.texts) size += t.v.size() + 1;
-    size += 2;
-  }
-  std::string out;
-  out.reserve(size);
-  out += '{';
-  bool first = true;
-  for (const Entry& e : entries_) {
-    if (!first) out += ',';
-    first = false;
-    out.append(e.key);
-    out += ':';
-    if (!e.records) {
-      out.append(e.raw.v);
-      continue;
-    }
-    out += '[';
-    for (size_t i = 0; i < e.texts.size(); ++i) {
-      if (i) out += ',';
-      out.append(e.texts[i].v);
-    }
-    out += ']';
-  }
-  out += '}';
-  return out;
+std::string DocStore::text() const { return snapshot().text(); }
+
+DocText DocStore::snapshot() const {
+  DocText t;
+  t.base_ = base_;
+  t.entries_.assign(entries_.begin(), entries_.end());
+  return t;
 }
 
 std::vector<std::pair<std::string, size_t>> DocStore::counts() const {
   std::vector<std::pair<std::string, size_t>> out;
-  for (const Entry& e : entries_)
-    if (e.records) out.emplace_back(e.key.substr(1, e.key.size() - 2), e.texts.size());
+  for (const EntryPtr& e : entries_)
+    if (e->records) out.emplace_back(e->key.substr(1, e->key.size() - 2), e->texts.size());
   return out;
+}
+
+size_t DocText::size() const {
+  size_t n = 2 + (entries_.empty() ? 0 : entries_.size() - 1);  // {}, and a comma between members
+  for (const auto& e : entries_) {
+    n += e->key.size() + 1;  // key:
+    if (!e->records) {
+      n += e->raw.v.size();
+      continue;
+    }
+    n += 2 + (e->texts.empty() ? 0 : e->texts.size() - 1);  // [], and a comma between records
+    for (const auto& t : e->texts) n += t.v.size();
+  }
+  return n;
+}
+
+std::uint64_t DocText::hash() const {
+  std::uint64_t h = kHashStart;
+  Reader r(*this, 1 << 20);
+  for (std::string_view p = r.next(); !p.empty(); p = r.next()) h = contentHash(p, h);
+  return h;
+}
+
+std::string DocText::text() const {
+  std::string out;
+  out.reserve(size());
+  Reader r(*this, 1 << 16);
+  for (std::string_view p = r.next(); !p.empty(); p = r.next()) out.append(p);
+  return out;
+}
+
+DocText::Reader::Reader(const DocText& doc, size_t chunk) : doc_(doc), chunk_(chunk) {}
+
+// Stages: 0 the opening brace; 1 a member's key (after a comma from the second on); 2 a plain
+// value; 3 the next record of a collection or its closing bracket; 4 the closing brace; 5 done.
+std::string_view DocText::Reader::part() {
+  switch (stage_) {
+    case 0:
+      stage_ = doc_.entries_.empty() ? 4 : 1;
+      return "{";
+    case 1: {
+      const auto& e = *doc_.entries_[e_];
+      if (e_ > 0 && r_ == 0) {
+        r_ = 1;  // the comma is out; the key is next
+        return ",";
+      }
+      r_ = 0;
+      stage_ = e.records ? 3 : 2;
+      return e.key;
+    }
+    case 2:
+      if (r_ == 0) {
+        r_ = 1;
+        return ":";
+      }
+      r_ = 0;
+      stage_ = ++e_ < doc_.entries_.size() ? 1 : 4;
+      return doc_.entries_[e_ - 1]->raw.v;
+    case 3: {
+      const auto& texts = doc_.entries_[e_]->texts;
+      if (r_ == 0) {
+        r_ = 1;
+        return ":[";
+      }
+      size_t j = r_ - 1;  // 2i: record i; 2i + 1: the comma after it, when another follows
+      size_t i = j / 2;
+      if (i < texts.size() && (j % 2 == 0 || i + 1 < texts.size())) {
+        ++r_;
+        return j % 2 == 0 ? texts[i].v : std::string_view(",");
+      }
+      r_ = 0;
+      stage_ = ++e_ < doc_.entries_.size() ? 1 : 4;
+      return "]";
+    }
+    case 4:
+      stage_ = 5;
+      return "}";
+    default:
+      return {};
+  }
+}
+
+std::string_view DocText::Reader::next() {
+  buf_.clear();
+  if (!held_.empty()) {
+    std::string_view v = held_;
+    held_ = {};
+    return v;
+  }
+  while (buf_.size() < chunk_) {
+    std::string_view p = part();
+    if (p.empty()) break;
+    if (p.size() >= chunk_) {
+      if (buf_.empty()) return p;
+      held_ = p;
+      break;
+    }
+    buf_.append(p);
+  }
+  return buf_;
 }
 
 }  // namespace kest

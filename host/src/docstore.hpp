@@ -29,13 +29,17 @@ namespace kest {
 // Appends v (valid JSON) to out without the whitespace outside strings.
 void appendCompact(std::string& out, std::string_view v);
 
-// FNV-1a, 64 bits: names a state file's content in the journal.
-std::uint64_t contentHash(std::string_view text);
+// FNV-1a, 64 bits: names a state file's content in the journal. Continued over pieces by handing
+// the hash of the text so far as `h`.
+inline constexpr std::uint64_t kHashStart = 1469598103934665603ull;
+std::uint64_t contentHash(std::string_view text, std::uint64_t h = kHashStart);
 
 // True when the text starts like a change set.
 bool isChangeSet(std::string_view text);
 // The generation a change set (valid JSON) was made against: its "base".
 bool changeSetBase(std::string_view change, std::uint64_t* base);
+
+class DocText;
 
 class DocStore {
  public:
@@ -53,6 +57,9 @@ class DocStore {
 
   // The whole document, compact.
   std::string text() const;
+  // The document as it is now, to be written out in pieces (a file, an answer) while the store
+  // goes on changing. It costs a list of pointers, not a copy of the text.
+  DocText snapshot() const;
   // Records per collection (lists of records only), for the guard against shrinking saves.
   std::vector<std::pair<std::string, size_t>> counts() const;
 
@@ -72,7 +79,11 @@ class DocStore {
     std::vector<Text> texts;
     std::unordered_map<double, size_t> at;
   };
-  static Entry makeEntry(std::string_view key, std::string_view value, bool compact, bool inBase);
+  // Entries are shared with copies of the store and with snapshots; one is copied before it is
+  // changed while anything else holds it.
+  using EntryPtr = std::shared_ptr<Entry>;
+  Entry& mine(size_t i);
+  static EntryPtr makeEntry(std::string_view key, std::string_view value, bool compact, bool inBase);
   static bool toRecords(Entry& e);
   struct CollOps {
     std::vector<std::pair<double, std::string_view>> puts;
@@ -84,7 +95,41 @@ class DocStore {
 
   std::shared_ptr<const std::string> base_;  // the loaded document, which views point into
   bool loaded_ = false;
-  std::vector<Entry> entries_;
+  std::vector<EntryPtr> entries_;
+  friend class DocText;
+};
+
+// A moment of a DocStore, read in pieces: the compact text of the document, byte for byte what
+// DocStore::text() gave at that moment, without ever being made whole. It keeps alive every text
+// it points into.
+class DocText {
+ public:
+  size_t size() const;
+  std::uint64_t hash() const;  // contentHash of the whole text
+  std::string text() const;
+
+  // Reads the text in order, in pieces of about `chunk` bytes; a value longer than that comes on
+  // its own, as a view into the store's text (no copy).
+  class Reader {
+   public:
+    Reader(const DocText& doc, size_t chunk);
+    // The next piece; empty at the end. Valid until the next call.
+    std::string_view next();
+
+   private:
+    std::string_view part();  // the next separator, key or value; empty at the end
+    const DocText& doc_;
+    size_t chunk_;
+    std::string buf_;
+    std::string_view held_;  // a long value read before it was its turn
+    size_t e_ = 0, r_ = 0;
+    int stage_ = 0;
+  };
+
+ private:
+  friend class DocStore;
+  std::shared_ptr<const std::string> base_;
+  std::vector<std::shared_ptr<const DocStore::Entry>> entries_;
 };
 
 }  // namespace kest

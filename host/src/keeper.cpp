@@ -113,10 +113,10 @@ void DocKeeper::open(std::time_t now) {
           log_.write("JOURNAL-TORN " + journalPath() + ": " + std::to_string(j.tornBytes) +
                      " bytes at the end ignored");
         if (applied) {
-          std::string doc = store_.text();
+          DocText doc = store_.snapshot();
           std::string error;
           if (writeDurably(target_.stateFile, doc, false, &error)) {
-            base = contentHash(doc);
+            base = doc.hash();
             log_.write("JOURNAL " + std::to_string(applied) + " changes folded into state.json");
           } else {
             log_.write("FS-ERR " + error);
@@ -142,10 +142,16 @@ void DocKeeper::open(std::time_t now) {
 }
 
 std::optional<std::pair<std::string, std::uint64_t>> DocKeeper::current() const {
+  auto doc = snapshot();
+  if (!doc) return std::nullopt;
+  return std::make_pair(doc->first.text(), doc->second);
+}
+
+std::optional<std::pair<DocText, std::uint64_t>> DocKeeper::snapshot() const {
   waitOpen();
   std::lock_guard<std::mutex> hold(mu_);
   if (store_.empty()) return std::nullopt;
-  return std::make_pair(store_.text(), gen_);
+  return std::make_pair(store_.snapshot(), gen_);
 }
 
 bool DocKeeper::hasDocument() const {
@@ -251,14 +257,14 @@ HandOver DocKeeper::handChange(std::string_view text) {
       journalOk_ = false;
       hold.unlock();
       std::scoped_lock both(files_, mu_);
-      std::string doc = store_.text();
+      DocText doc = store_.snapshot();
       if (!writeDurably(target_.stateFile, doc, false, &r.error)) {
         log_.write("FS-ERR " + r.error);
         ++gen_;  // the page's copy no longer matches what is on disk: it must hand the whole
         r.gen = gen_;
         return r;
       }
-      restartJournal(contentHash(doc), nullptr);
+      restartJournal(doc.hash(), nullptr);
       r.ok = true;
       r.gen = ++gen_;
       return r;
@@ -330,27 +336,27 @@ HandOver DocKeeper::handWhole(std::string_view text, std::time_t now) {
 bool DocKeeper::compact(std::time_t now) {
   waitOpen();
   std::lock_guard<std::mutex> file(files_);
-  std::string doc;
+  std::optional<DocText> doc;  // written in pieces: the text is never made whole
   size_t taken = 0;
   std::string newJournal = journalPath() + ".new";
   std::string error;
   {
     std::lock_guard<std::mutex> hold(mu_);
     if (journaled_.empty() || store_.empty()) return true;
-    doc = store_.text();
+    doc = store_.snapshot();
     taken = journaled_.size();
     // Without the new journal the state file is not replaced: the current journal still holds
     // every change.
-    if (!writeDurably(newJournal, journalHeader(contentHash(doc)), false, &error)) {
+    if (!writeDurably(newJournal, journalHeader(doc->hash()), false, &error)) {
       log_.write("FS-ERR " + error);
       return false;
     }
     compacting_ = true;
   }
-  bool written = writeDurably(target_.stateFile, doc, false, &error);
+  bool written = writeDurably(target_.stateFile, *doc, false, &error);
   if (!written) log_.write("FS-ERR " + error);
   std::string copy = joinPath(target_.backupsDir, dayCopyName(now));
-  if (written && ::access(copy.c_str(), F_OK) != 0) writeDurably(copy, doc, true, nullptr);
+  if (written && ::access(copy.c_str(), F_OK) != 0) writeDurably(copy, *doc, true, nullptr);
   std::lock_guard<std::mutex> hold(mu_);
   compacting_ = false;
   if (!written) {

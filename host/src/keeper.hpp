@@ -63,6 +63,9 @@ class DocKeeper {
 
   // The current document, compact, with its generation; nothing when there is no document.
   std::optional<std::pair<std::string, std::uint64_t>> current() const;
+  // The same as a snapshot, to be read in pieces (the answer of the start document's route): the
+  // text is never made whole, and changes after this call do not reach it.
+  std::optional<std::pair<DocText, std::uint64_t>> snapshot() const;
   bool hasDocument() const;
 
   // One hand-over from the page: a change set ({"kestChange":1,"base":<generation>,...}, refused

@@ -42,6 +42,10 @@ bool writeAll(int fd, std::string_view data) {
   return true;
 }
 
+// The pieces a document is written in: large enough that the calls cost nothing next to the
+// flush, small enough to be nothing next to the document.
+constexpr size_t kWritePiece = 1 << 20;
+
 void syncDir(const std::string& dir) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
@@ -59,7 +63,11 @@ std::string dayCopyName(std::time_t t) {
   return buf;
 }
 
-bool writeDurably(const std::string& finalPath, std::string_view data, bool noReplace, std::string* error) {
+namespace {
+
+// write(fd) puts the whole content into the open temporary file; false (errno set) when it could not.
+template <class Write>
+bool writeFileDurably(const std::string& finalPath, Write&& write, bool noReplace, std::string* error) {
   std::string tmp = finalPath + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(error, "open", tmp);
@@ -72,7 +80,7 @@ bool writeDurably(const std::string& finalPath, std::string_view data, bool noRe
     errno = e;
     return false;
   };
-  if (!writeAll(fd, data)) {
+  if (!write(fd)) {
     ::close(fd);
     return dropTmp("write");
   }
@@ -105,6 +113,25 @@ bool writeDurably(const std::string& finalPath, std::string_view data, bool noRe
   if (rc != 0) return fail(error, "rename", tmp);
   syncDir(dirOf(finalPath));
   return true;
+}
+
+}  // namespace
+
+bool writeDurably(const std::string& finalPath, std::string_view data, bool noReplace, std::string* error) {
+  return writeFileDurably(
+      finalPath, [&](int fd) { return writeAll(fd, data); }, noReplace, error);
+}
+
+bool writeDurably(const std::string& finalPath, const DocText& doc, bool noReplace, std::string* error) {
+  return writeFileDurably(
+      finalPath,
+      [&](int fd) {
+        DocText::Reader r(doc, kWritePiece);
+        for (std::string_view p = r.next(); !p.empty(); p = r.next())
+          if (!writeAll(fd, p)) return false;
+        return true;
+      },
+      noReplace, error);
 }
 
 SaveResult saveHandedText(const SaveTarget& target, std::string_view text, std::time_t now) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "docstore.hpp"
+
 namespace kest {
 
 struct SaveTarget {
@@ -27,6 +29,9 @@ std::string dayCopyName(std::time_t t);
 // With noReplace, an existing finalPath is kept and the call fails. A failure before the rename
 // leaves finalPath untouched; a failed rename leaves the complete temporary file behind.
 bool writeDurably(const std::string& finalPath, std::string_view data, bool noReplace, std::string* error);
+// The same for a document held in pieces: the file gets its compact text, written a piece at a
+// time (never made whole in memory).
+bool writeDurably(const std::string& finalPath, const DocText& doc, bool noReplace, std::string* error);
 
 // Handles one hand-over: the document (see handedDocument) is written to the state file and, when
 // today's copy does not exist yet, to the copy. Both writes are durable and independent.

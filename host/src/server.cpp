@@ -118,8 +118,16 @@ void WebServer::handle(const httplib::Request& req, httplib::Response& res) cons
       return;
     }
     res.set_header("X-Kest-Gen", std::to_string(doc->second));
-    res.body = std::move(doc->first);
-    res.set_header("Content-Type", "application/json; charset=utf-8");
+    // Read from the snapshot a piece at a time: the document's text is never made whole, so an
+    // answer costs the host a piece (and the snapshot's list of pointers), not a copy of tens of
+    // megabytes.
+    auto text = std::make_shared<DocText>(std::move(doc->first));
+    auto reader = std::make_shared<DocText::Reader>(*text, kAnswerPiece);
+    res.set_content_provider(text->size(), "application/json; charset=utf-8",
+                             [text, reader](size_t, size_t, httplib::DataSink& sink) {
+                               std::string_view p = reader->next();
+                               return !p.empty() && sink.write(p.data(), p.size());
+                             });
     return;
   }
   if (path == "/" || path == "/index.html") {

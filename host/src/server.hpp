@@ -11,6 +11,7 @@
 #include <string_view>
 #include <thread>
 
+#include "docstore.hpp"
 #include "filetree.hpp"
 
 namespace kest {
@@ -29,6 +30,8 @@ inline constexpr time_t kIdleSeconds = 2;
 // Worker threads: each open connection holds one while it is served or idle. The view opens at
 // most six at a time; the rest is room for other local programs' idle sockets.
 inline constexpr size_t kThreads = 32;
+// The pieces the start document's answer is written in.
+inline constexpr size_t kAnswerPiece = 256u << 10;
 
 // The path of the day copies the page may open after a damaged start: kDayCopyPath + name.
 inline constexpr std::string_view kDayCopyPath = "/__kest/backups/";
@@ -36,8 +39,9 @@ inline constexpr std::string_view kDayCopyPath = "/__kest/backups/";
 struct Site {
   std::string startPage;
   FileLookup files;
-  // GET /__kest/doc: the business document's text and its generation, or nothing.
-  std::function<std::optional<std::pair<std::string, std::uint64_t>>()> document;
+  // GET /__kest/doc: the business document and its generation, or nothing. The answer is written
+  // from the snapshot in pieces.
+  std::function<std::optional<std::pair<DocText, std::uint64_t>>()> document;
   // Test server only: POST /__test/save hands the body to this function and answers its reply.
   std::function<std::string(std::string_view)> testSave;
   // The Content-Security-Policy header of the start page ("" for none).

@@ -68,7 +68,7 @@ std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* fail
     });
     return std::make_pair(page->html, page->policy);
   };
-  site.document = [keeper] { return keeper->current(); };
+  site.document = [keeper] { return keeper->snapshot(); };
   site.dayCopy = [backups = folders.backups](std::string_view name) -> std::optional<std::string> {
     if (!isDayCopyName(name)) return std::nullopt;
     return readDocumentFile(joinPath(backups, std::string(name)));

@@ -166,6 +166,60 @@ TEST(DocStore, ACopyKeepsItsDocumentWhenTheOriginalLoadsAnother) {
   }
 }
 
+// The pieces a snapshot is read in, joined.
+std::string readInPieces(const DocText& t, size_t chunk) {
+  std::string out;
+  DocText::Reader r(t, chunk);
+  for (std::string_view p = r.next(); !p.empty(); p = r.next()) out.append(p);
+  return out;
+}
+
+TEST(DocStore, ASnapshotReadInPiecesOfAnySizeIsTheCompactTextByteForByte) {
+  // Records from the loaded text and from a change (texts of their own), a plain value made
+  // compact, an empty collection, an empty object, a collection of one record.
+  DocStore changed;
+  ASSERT_TRUE(changed.load(kDoc));
+  std::string error;
+  ASSERT_TRUE(
+      changed.apply(change(0, "[\"brand\",\"customers\",\"types\",\"extra\"]", "{\"extra\":{ \"a\" : 1 }}",
+                           "{\"customers\":{\"put\":[{\"id\":2,\"n\":\"B\"},{\"id\":9}],\"del\":[1]}}"),
+                    &error))
+      << error;
+  DocStore one, none;
+  ASSERT_TRUE(one.load("{\"k\":[{\"id\":1}]}"));
+  ASSERT_TRUE(none.load("{ }"));
+  for (const DocStore* s : {&changed, &one, &none}) {
+    std::string whole = s->text();
+    DocText t = s->snapshot();
+    EXPECT_EQ(t.size(), whole.size()) << whole;
+    EXPECT_EQ(t.hash(), contentHash(whole)) << whole;
+    for (size_t chunk : {1, 2, 5, 13, 1 << 20}) EXPECT_EQ(readInPieces(t, chunk), whole) << chunk;
+  }
+  EXPECT_EQ(
+      changed.text(),
+      "{\"brand\":{\"name\":\"x\"},\"customers\":[{\"id\":2,\"n\":\"B\"},{\"id\":3,\"n\":\"c\"},{\"id\":9}],"
+      "\"types\":[],\"extra\":{\"a\":1}}");
+  EXPECT_EQ(none.text(), "{}");
+}
+
+TEST(DocStore, ASnapshotKeepsItsMomentWhileTheStoreChangesOrLoadsAnother) {
+  DocStore s;
+  ASSERT_TRUE(s.load(kDoc));
+  DocText before = s.snapshot();
+  std::string error;
+  ASSERT_TRUE(s.apply(
+      change(0, kKeys, "{\"next\":5}", "{\"customers\":{\"put\":[{\"id\":1,\"n\":\"z\"}],\"del\":[3]}}"),
+      &error))
+      << error;
+  DocText changed = s.snapshot();
+  ASSERT_TRUE(s.load("{\"other\":[{\"id\":1}]}"));
+  s.clear();
+  EXPECT_EQ(before.text(), kDoc);
+  EXPECT_EQ(changed.text(),
+            "{\"customers\":[{\"id\":1,\"n\":\"z\"},{\"id\":2,\"n\":\"b\"}],\"types\":[],\"next\":5,"
+            "\"brand\":{\"name\":\"x\"}}");
+}
+
 TEST(Journal, ReadsCompleteEntriesAndStopsAtATornTail) {
   TempDir tmp;
   std::string path = tmp / "state.journal";

@@ -1,6 +1,8 @@
 #include "save.hpp"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 
 #include "paths.hpp"
 #include "testutil.hpp"
@@ -125,6 +127,61 @@ TEST(DurableWrite, NoReplaceKeepsAnExistingFile) {
   EXPECT_FALSE(exists(tmp / "f.json.tmp"));
   EXPECT_TRUE(writeDurably(tmp / "f.json", "three", false, &error)) << error;
   EXPECT_EQ(readText(tmp / "f.json"), "three");
+}
+
+// A document of records, larger than the pieces it is written in, held by a store (loaded and
+// then changed, so that its records live in more than one text).
+DocStore manyRecords(int n) {
+  std::string doc = "{\"next\":1,\"invoices\":[";
+  for (int i = 1; i <= n; ++i)
+    doc += (i > 1 ? "," : "") +
+           ("{\"id\":" + std::to_string(i) + ",\"who\":\"عميل\",\"note\":\"" + std::string(200, 'n') + "\"}");
+  doc += "]}";
+  DocStore s;
+  EXPECT_TRUE(s.load(doc));
+  std::string error;
+  EXPECT_TRUE(
+      s.apply("{\"kestChange\":1,\"base\":0,\"keys\":[\"next\",\"invoices\"],\"set\":{\"next\":2},"
+              "\"coll\":{\"invoices\":{\"put\":[{\"id\":3,\"who\":\"x\"}],\"del\":[]}}}",
+              &error))
+      << error;
+  return s;
+}
+
+TEST(DurableWrite, ADocumentWrittenInPiecesHasTheBytesOfItsWholeText) {
+  TempDir tmp;
+  DocStore empty;
+  ASSERT_TRUE(empty.load("{}"));
+  // 12,000 records: about 3 MB, several pieces.
+  for (const DocStore& s : {empty, manyRecords(1), manyRecords(12000)}) {
+    std::string error;
+    ASSERT_TRUE(writeDurably(tmp / "pieces.json", s.snapshot(), false, &error)) << error;
+    ASSERT_TRUE(writeDurably(tmp / "whole.json", s.text(), false, &error)) << error;
+    EXPECT_TRUE(readText(tmp / "pieces.json") == readText(tmp / "whole.json")) << s.text().size();
+    EXPECT_FALSE(exists(tmp / "pieces.json.tmp"));
+  }
+}
+
+TEST(DurableWrite, AFaultInTheMiddleOfAWriteInPiecesLeavesThePreviousFile) {
+  TempDir tmp;
+  DocStore s = manyRecords(12000);
+  ASSERT_GT(s.text().size(), 2u << 20);
+  writeText(tmp / "state.json", "{\"old\":1}");
+  // The file size limit makes the write fail after the first megabytes have gone to the file.
+  struct rlimit before;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  auto oldSignal = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = before;
+  limit.rlim_cur = 3u << 19;  // 1.5 MB
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::string error;
+  bool written = writeDurably(tmp / "state.json", s.snapshot(), false, &error);
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  ::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(written);
+  EXPECT_NE(error.find("write"), std::string::npos) << error;
+  EXPECT_EQ(readText(tmp / "state.json"), "{\"old\":1}");
+  EXPECT_FALSE(exists(tmp / "state.json.tmp"));
 }
 
 }  // namespace

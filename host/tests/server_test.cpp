@@ -396,6 +396,61 @@ TEST(StartSequence, TheStartDocumentHasItsOwnRouteAndNeverTheStartPage) {
   }
 }
 
+TEST(StartSequence, TheStartDocumentIsAnsweredInPiecesAsItWasWhenAskedForWhileChangesArrive) {
+  // Large enough for several of the answer's pieces.
+  std::string doc = "{\"customers\":[";
+  for (int i = 1; i <= 6000; ++i)
+    doc += (i > 1 ? "," : "") + ("{\"id\":" + std::to_string(i) + ",\"n\":\"عميل رقم " + std::to_string(i) +
+                                 "\",\"note\":\"" + std::string(100, 'x') + "\"}");
+  doc += "],\"next\":6001}";
+  ASSERT_GT(doc.size(), 3 * kAnswerPiece);
+  TempDir tmp;
+  ASSERT_EQ(::mkdir((tmp / "app").c_str(), 0755), 0);
+  writeText(tmp / "app/index.html", "<head></head>");
+  makeFolders(foldersOf(tmp / "root"));
+  writeText(tmp / "root/data/state.json", doc);
+  int port = kPort + 8;
+  auto run = startServing({tmp / "root", port, port, tmp / "app", true});
+  ASSERT_TRUE(run);
+  httplib::Client cli("127.0.0.1", port), other("127.0.0.1", port);
+
+  // A change handed over after the first piece has arrived does not reach this answer.
+  std::string body, gen, saved;
+  auto res = cli.Get(
+      "/__kest/doc",
+      [&](const httplib::Response& r) {
+        gen = r.get_header_value("X-Kest-Gen");
+        EXPECT_EQ(r.get_header_value("Content-Length"), std::to_string(doc.size()));
+        return true;
+      },
+      [&](const char* data, size_t n) {
+        if (body.empty()) {
+          auto c = other.Post("/__test/save",
+                              "{\"kestChange\":1,\"base\":" + gen +
+                                  ",\"keys\":[\"customers\",\"next\"],\"set\":{\"next\":6002},\"coll\":{"
+                                  "\"customers\":{\"put\":[{\"id\":6001}],\"del\":[1]}}}",
+                              "text/plain");
+          if (c) saved = c->body;
+        }
+        body.append(data, n);
+        return true;
+      });
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->status, 200);
+  EXPECT_EQ(saved.rfind("ok ", 0), 0u) << saved;
+  EXPECT_TRUE(body == doc) << "the answer is not the document as it was asked for (" << body.size()
+                           << " bytes)";
+
+  // The next answer is the changed document, as a whole-document save would write it.
+  auto next = cli.Get("/__kest/doc");
+  ASSERT_TRUE(next);
+  std::string changed = doc;
+  changed.erase(changed.find("{\"id\":1,"), changed.find("{\"id\":2,") - changed.find("{\"id\":1,"));
+  changed.replace(changed.size() - 14, 14, ",{\"id\":6001}],\"next\":6002}");
+  EXPECT_TRUE(next->body == changed) << next->body.substr(next->body.size() - 40);
+  EXPECT_EQ(next->get_header_value("X-Kest-Gen"), saved.substr(3));
+}
+
 TEST(StartSequence, FailuresAreLoggedAndEndTheStart) {
   TempDir tmp;
   std::string failure;
