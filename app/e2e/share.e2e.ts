@@ -103,6 +103,21 @@ function pdfPages(file: string): number[][] {
   return [...info.matchAll(/Page\s+\d+ size:\s+([\d.]+) x ([\d.]+)/g)].map((m) => [+m[1], +m[2]]);
 }
 
+/** Width, height and where the pixels start in a binary grey map (P5) with 8-bit pixels. */
+function pgmHeader(b: Buffer): number[] {
+  const fields: string[] = [];
+  let at = 0;
+  // magic, width, height, depth: each followed by one blank
+  while (fields.length < 4) {
+    const start = at;
+    while (b[at] > 32) at++;
+    fields.push(b.subarray(start, at).toString());
+    at++;
+  }
+  expect(fields[0]).toBe('P5');
+  return [+fields[1], +fields[2], at];
+}
+
 function pngSize(file: string): number[] {
   const b = readFileSync(file);
   expect(b.subarray(1, 4).toString()).toBe('PNG');
@@ -286,4 +301,23 @@ test('the item report\'s "PDF" downloads the report as "Item-Report.pdf"', async
   expect(readFileSync(file).subarray(0, 8).toString()).toBe('%PDF-1.4');
   expect(pdfPages(file)).toEqual([[420, 595]]);
   await expect(rep.locator('.ir-share')).toContainText('تم تنزيل الملف على الجهاز.');
+  // The report is a card on screen; its picture has no card edge: at 150 dpi the strip left of the
+  // table (the card's padding and the picture's margin, about 20 px) is white from top to bottom,
+  // where the card's border line read 223 and its shadow 247 of 255.
+  execFileSync('pdftoppm', [
+    '-r',
+    '150',
+    '-gray',
+    '-f',
+    '1',
+    '-l',
+    '1',
+    file,
+    file.replace(/\.pdf$/, '-grey'),
+  ]);
+  const pgm = readFileSync(file.replace(/\.pdf$/, '-grey-1.pgm'));
+  const [w, h, at] = pgmHeader(pgm);
+  let darkest = 255;
+  for (let y = 0; y < h; y++) for (let x = 0; x < 16; x++) darkest = Math.min(darkest, pgm[at + y * w + x]);
+  expect(darkest).toBeGreaterThan(245);
 });

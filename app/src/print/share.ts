@@ -344,7 +344,11 @@ export async function capturePages(el: HTMLElement, type: 'png' | 'jpeg'): Promi
           fontEmbedCSS,
           includeStyleProperties: pictureStyles(),
           filter: (n) => !noPrint(n) && !left.has(n as Element),
+          // the screen's card around the document (border, rounded corners, shadow) is not paper
           style: {
+            border: 'none',
+            borderRadius: '0',
+            boxShadow: 'none',
             margin: MARGIN + 'px',
             width: W + 'px',
             height: bandH + 'px',
