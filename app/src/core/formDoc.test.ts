@@ -172,6 +172,22 @@ describe('quoteDocData', () => {
     expect(d).toMatchObject({ kind: 'quote', no: '7', party: 'محل النور', date: '2026-12-17' });
   });
 
+  it('prints the units in English in an English statement, a unit typed by hand as typed', () => {
+    const d = quoteDocData(
+      quote({
+        lines: [
+          line({ dens: 'سوبر 25', qty: '1', w: '190', l: '90', h: '25', price: '3000' }),
+          line({ dens: 'فوم', qty: '1', w: '160', l: '200', price: '40', m: 3 }),
+          line({ dens: 'مخدة', qty: '3', price: '150', u: 'قطعة' }),
+          line({ dens: 'غطاء', qty: '1', price: '20', u: 'بالة' }),
+        ],
+      }),
+      [],
+      'en',
+    );
+    expect(d.lines.map((l) => l[6])).toEqual(['Cubic metre', 'Metre', 'Piece', 'بالة']);
+  });
+
   it.each([
     ['the total alone when nothing is added or taken off', {}, 'ar', [['الإجمالي', '1,076 ج.م']]],
     [

@@ -2,6 +2,7 @@
 // being written): the form's values as a plain page with the factory's name or logo, in Arabic or
 // English. Pure: the screens hand in the values, the brand and the language.
 import { lineRecord, type LineForm } from './editor';
+import { english } from './english';
 import { lineAmount, type Totals } from './invoice';
 import { shownUnit, type ItemType } from './items';
 import { fmtNum, roundPound } from './money';
@@ -228,7 +229,8 @@ export function quoteDocData(q: QuoteForm, types: ItemType[], lang: DocLang): Fo
         unit ? '' : l.w.trim(),
         unit ? '' : l.l.trim(),
         unit || l.m === 3 ? '' : l.h.trim(),
-        shownUnit(l),
+        // the program's unit words in the printed language; a unit typed by hand stays as typed
+        lang === 'en' ? english(shownUnit(l)) : shownUnit(l),
         l.price.trim(),
         Number.isFinite(amount) && amount !== 0 ? fmtNum(amount) : '',
       ];
