@@ -50,6 +50,9 @@ describe('english', () => {
     ['صرف: نقل - عربية الحاج', 'Paid out: Transport - عربية الحاج'],
     ['صرف: سلفة أحمد سمير', 'Paid out: advance أحمد سمير'],
     ['صرف: مرتب أحمد - نوفمبر', 'Paid out: salary أحمد - نوفمبر'],
+    ['صرف: سلفة كريم - سلفة بالتقسيط', 'Paid out: advance كريم - advance in instalments'],
+    ['صرف: سلفة كريم - سلفة للعيد', 'Paid out: advance كريم - سلفة للعيد'],
+    ['قبض على فاتورة', 'Receipt on invoice'],
     // a name where a category could be stays a name
     ['صرف: شركة النيل', 'Paid out: شركة النيل'],
     ['مرتب نوفمبر ٢٠٢٦', 'Salary November 2026'],

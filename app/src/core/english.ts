@@ -60,6 +60,9 @@ const EXACT: Record<string, string> = {
   // cash lines whose invoice or supplier is gone: the bare label
   'قبض على فاتورة': 'Receipt on invoice',
   'دفعة عند استلام فاتورة مورد': 'Payment on receiving supplier invoice',
+  // a supplier payment's note when none was typed, and the note of an advance paid in instalments
+  مشتريات: 'Purchases',
+  'سلفة بالتقسيط': 'Advance in instalments',
   // the local edition's answer while the factory server cannot be reached
   'لا يوجد اتصال بسيرفر المصنع': 'No connection to the factory server',
   // an imported statement line without a text of its own
@@ -143,6 +146,7 @@ const PATTERNS: [string, string][] = [
   ['سداد موردين $', 'Supplier payments $'],
   ['صرف: @', 'Paid out: @'],
   ['صرف: سلفة $', 'Paid out: advance $'],
+  ['صرف: سلفة $ - سلفة بالتقسيط', 'Paid out: advance $ - advance in instalments'],
   ['صرف: مرتب $', 'Paid out: salary $'],
   ['سلفة $', 'Advance $'],
   ['مرتب $', 'Salary $'],

@@ -252,12 +252,12 @@ describe('movement panel', () => {
 
   it('sums every matching row, then cuts the list', () => {
     const all = moveRows(doc, 'فوم 16');
-    const panel = movePanel(all, 400, 'إجمالي مبيعات الصنف');
+    const panel = movePanel(all, 400, 'sales');
     expect(panel.rows).toHaveLength(400);
     expect(panel.count).toBe(451);
     // 450 × 0.1 m³ = 45 m³; 450 × 100 = 45,000
     expect(panel.foot).toEqual({ qty: [{ unit: 'م³', qty: 45 }], total: 45000 });
-    expect(movePanel(all, 60, 'إجمالي المشتريات').foot).toEqual({
+    expect(movePanel(all, 60, 'purchases').foot).toEqual({
       qty: [{ unit: 'م³', qty: 5 }],
       total: 10000,
     });
@@ -271,7 +271,7 @@ describe('movement panel', () => {
       { kind: 'بيع', qty: 3, unit: 'قطعة', total: 5 },
       { kind: 'شراء', qty: 9, unit: 'قطعة', total: 50 },
     ] as MoveRow[];
-    expect(movePanel(rows, 60, 'إجمالي مبيعات الصنف').foot).toEqual({
+    expect(movePanel(rows, 60, 'sales').foot).toEqual({
       qty: [
         { unit: 'م³', qty: 3.5 },
         { unit: 'قطعة', qty: 3 },

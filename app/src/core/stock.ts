@@ -429,14 +429,17 @@ export interface MovePanel {
 export const MOVE_LIMIT = 60;
 export const MOVE_LIMIT_FILTERED = 400;
 
+/** What a movement panel's footer sums: the item's sales or its purchases. */
+export type FootKind = 'sales' | 'purchases';
+
 /**
- * The movement panel: the footer sums every matching row of one kind (purchases when the label
- * speaks of purchases, else sales), then the list is cut to `limit`.
+ * The movement panel: the footer (when asked for) sums every matching row of one kind, then the
+ * list is cut to `limit`.
  */
-export function movePanel(all: MoveRow[], limit: number, footLabel?: string): MovePanel {
+export function movePanel(all: MoveRow[], limit: number, footKind?: FootKind): MovePanel {
   let foot: MovePanel['foot'] = null;
-  if (footLabel) {
-    const kind: MoveKind = footLabel.includes('المشتريات') ? 'شراء' : 'بيع';
+  if (footKind) {
+    const kind: MoveKind = footKind === 'purchases' ? 'شراء' : 'بيع';
     const by = new Map<string, number>();
     let total = 0;
     for (const r of all) {

@@ -222,11 +222,11 @@ describe('sheet normalisation', () => {
     expect(a5.querySelector<HTMLElement>('.fa-sheet')!.style.minHeight).toBe('0px');
   });
 
-  it('fixes the widths of the measure and description columns of the lines table', () => {
-    const r = root(
-      '',
-      '<table class="fa-st"><thead><tr><th>العدد</th><th> العرض </th><th>الطول</th><th>الارتفاع</th><th>البيان</th></tr></thead></table>',
-    );
+  it.each([
+    ['<th>العدد</th><th> العرض </th><th>الطول</th><th>الارتفاع</th><th>البيان</th>'],
+    ['<th>Qty</th><th>Width</th><th>Length</th><th>Height</th><th>Description</th>'],
+  ])('fixes the widths of the measure and description columns of the lines table: %s', (heads) => {
+    const r = root('', '<table class="fa-st"><thead><tr>' + heads + '</tr></thead></table>');
     normaliseSheets(r);
     const t = r.querySelector<HTMLElement>('table')!;
     expect([t.style.tableLayout, t.style.width]).toEqual(['fixed', '100%']);

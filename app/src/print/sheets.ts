@@ -7,11 +7,16 @@ export const ROOT_ID = 'fa-printroot';
 /** Elements that are sheets: any class attribute containing one of these texts. */
 export const SHEET_SELECTOR = '[class*="fa-sk"],[class*="fa-sheet"],[class*="hd-sheet"]';
 const CAPTION_SELECTOR = '[class*="fa-hd-r"],[class*="fa-cap"],[class*="fa-caplogo"]';
+// the lines table's measure and description columns, known by their heading in either language
 const NARROW_HEADS: Record<string, string> = {
   العرض: '6.8%',
   الطول: '6.8%',
   الارتفاع: '6.8%',
   البيان: '24.9%',
+  Width: '6.8%',
+  Length: '6.8%',
+  Height: '6.8%',
+  Description: '24.9%',
 };
 
 function imp(el: HTMLElement, props: Record<string, string>): void {

@@ -16,7 +16,7 @@ import { PrintButton } from '../print/PrintButton';
 import { PdfButton } from '../print/ShareBar';
 import type { SectionProps } from '../sections';
 import { MovePanel } from './MovePanel';
-import { IR, MV } from './texts';
+import { IR } from './texts';
 import './stock.css';
 
 export function ItemReport({ kind, props }: { kind: PartyKind; props: SectionProps }) {
@@ -141,7 +141,7 @@ export function ItemReport({ kind, props }: { kind: PartyKind; props: SectionPro
                         doc={doc}
                         name={g.name}
                         filter={moveFilter}
-                        foot={kind === 'customers' ? MV.sales : MV.purchases}
+                        foot={kind === 'customers' ? 'sales' : 'purchases'}
                       />
                     </td>
                   </tr>

@@ -3,6 +3,8 @@ import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { afterEach, expect, it } from 'vitest';
 import { emptyDoc, type Doc } from '../../core/doc';
+import { setLang } from '../../core/lang';
+import type { FootKind } from '../../core/stock';
 import { MovePanel } from './MovePanel';
 import { MV } from './texts';
 
@@ -10,10 +12,10 @@ afterEach(() => {
   document.body.innerHTML = '';
 });
 
-function draw(doc: Doc, filter?: { from?: string; to?: string }) {
+function draw(doc: Doc, filter?: { from?: string; to?: string }, foot: FootKind = 'sales') {
   const box = document.createElement('div');
   document.body.append(box);
-  act(() => render(<MovePanel doc={doc} name="مرتبة" filter={filter} foot={MV.sales} />, box));
+  act(() => render(<MovePanel doc={doc} name="مرتبة" filter={filter} foot={foot} />, box));
   const texts = (sel: string) => [...box.querySelectorAll(sel)].map((e) => e.textContent);
   return { box, texts };
 }
@@ -46,6 +48,36 @@ it('sums every sale of the item while showing only the newest rows, and says so'
   const all = draw(doc, { from: '2026-01-01' });
   expect(all.texts('tbody tr')).toHaveLength(71);
   expect(all.texts('.inv-mv-cut')).toEqual([]);
+});
+
+it('sums the purchases for a purchases footer in English too', () => {
+  const doc: Doc = {
+    ...emptyDoc(),
+    invoices: [
+      {
+        id: 100,
+        no: 1000,
+        custId: 1,
+        date: '2026-02-01',
+        lines: [{ dens: 'مرتبة', qty: 2, u: 'قطعة', price: 100 }],
+      },
+    ],
+    purchases: [
+      { id: 90, suppId: 2, date: '2026-01-01', items: [{ name: 'مرتبة', unit: 'قطعة', qty: 10, price: 60 }] },
+    ],
+  };
+  setLang('en');
+  try {
+    // 10 pieces at 60 = 600; the sale of 2 is not counted
+    expect(draw(doc, undefined, 'purchases').texts('.inv-mv-foot td')).toEqual([
+      'Total purchases',
+      '10 Piece',
+      '600',
+      '',
+    ]);
+  } finally {
+    setLang('ar');
+  }
 });
 
 it('says there are no movements', () => {

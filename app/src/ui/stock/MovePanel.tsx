@@ -10,6 +10,7 @@ import {
   movePanel,
   moveRows,
   qtyText,
+  type FootKind,
   type MoveFilter,
 } from '../../core/stock';
 import { shown } from '../common/lang';
@@ -22,8 +23,8 @@ export interface MovePanelProps {
   filter?: MoveFilter;
   /** a line under the title */
   caption?: string;
-  /** footer label: "إجمالي مبيعات الصنف" or "إجمالي المشتريات" */
-  foot?: string;
+  /** the footer: the sum of the item's sales ("إجمالي مبيعات الصنف") or of its purchases */
+  foot?: FootKind;
 }
 
 export function MovePanel({ doc, name, filter, caption, foot }: MovePanelProps) {
@@ -87,7 +88,7 @@ export function MovePanel({ doc, name, filter, caption, foot }: MovePanelProps) 
             {panel.foot && (
               <tfoot>
                 <tr class="inv-mv-foot">
-                  <td colSpan={4}>{foot}</td>
+                  <td colSpan={4}>{foot === 'purchases' ? MV.purchases : MV.sales}</td>
                   <td class="inv-mv-q">
                     {panel.foot.qty.map((q) => qtyText(q.qty, shown(q.unit), fmtQty)).join(' + ')}
                   </td>
