@@ -16,6 +16,9 @@ const DOC = {
   next: 100,
   bk: { last: new Date().toISOString() },
   whos: ['محمد', 'أحمد'],
+  // the foam and sponge invoice tabs shown, the sponge one renamed by the factory (kept as typed)
+  stabs: { f: true, s: true },
+  stn: { s: 'فاتورة المراتب' },
   customers: [
     { id: 1, name: 'معرض الأمل', code: 7, tier: 3, opening: 1000, phone: '01001234567' },
     { id: 2, name: 'محمود حسن', code: 8, tier: 1, limit: 5000 },
