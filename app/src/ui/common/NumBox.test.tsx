@@ -3,6 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { render } from 'preact';
 import { act } from 'preact/test-utils';
 import { useState } from 'preact/hooks';
+import { setLang } from '../../core/lang';
 import { NumBox } from './NumBox';
 
 function Form() {
@@ -38,6 +39,25 @@ describe('NumBox while focused', () => {
 });
 
 describe('NumBox refusing text', () => {
+  it('tells why in the language shown now, the refused text kept', async () => {
+    const host = document.createElement('div');
+    document.body.append(host);
+    const draw = () => render(<NumBox value={5} min={0} onValue={() => {}} />, host);
+    await act(draw);
+    const box = host.querySelector('input')!;
+    await act(() => type(box, '-5'));
+    expect(host.querySelector('.fa-numwhy')!.textContent).toBe('لازم صفر أو أكتر');
+    setLang('en');
+    try {
+      await act(draw);
+      expect(host.querySelector('.fa-numwhy')!.textContent).toBe('Must be zero or more');
+      expect(box.value).toBe('-5');
+    } finally {
+      setLang('ar');
+      host.remove();
+    }
+  });
+
   function Stored(props: { min?: number; max?: number }) {
     const [v, setV] = useState<number | null>(1500);
     return (

@@ -68,7 +68,7 @@ export function numWhy(text: string, min = -Infinity, max = Infinity): string {
 export function NumBox(props: NumBoxProps) {
   const [typed, setTyped] = useState<string | null>(null);
   // refused text, shown until it is corrected or the screen sets another value
-  const [bad, setBad] = useState<{ text: string; why: string; base: number | null | undefined } | null>(null);
+  const [bad, setBad] = useState<{ text: string; base: number | null | undefined } | null>(null);
   const fromValue = props.value === null || props.value === undefined ? '' : String(props.value);
   const badHolds = bad !== null && bad.base === props.value;
   const typedHolds = typed !== null && sameNum(readNum(typed, props.nullable), props.value, props.nullable);
@@ -97,9 +97,8 @@ export function NumBox(props: NumBoxProps) {
         const text = keepText(el.value, props.keep);
         if (text !== el.value) el.value = text;
         setTyped(text);
-        const why = numWhy(text, props.min, props.max);
-        if (why) {
-          setBad({ text, why, base: props.value });
+        if (numWhy(text, props.min, props.max)) {
+          setBad({ text, base: props.value });
           return;
         }
         setBad(null);
@@ -111,7 +110,8 @@ export function NumBox(props: NumBoxProps) {
   return (
     <>
       {box}
-      <small class="fa-numwhy">{bad.why}</small>
+      {/* drawn from the refused text, so it follows a switch of the language */}
+      <small class="fa-numwhy">{numWhy(bad.text, props.min, props.max)}</small>
     </>
   );
 }
