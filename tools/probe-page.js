@@ -10,6 +10,9 @@
 //           that customer's account statement through its PDF button (on A5 paper when asked,
 //           else A4); reports "pdf <file name>" (what kestPrintPdf resolved to) or
 //           "pdffail <reason>", then close
+//   send <customer code> <A4|A5> <button label>
+//           that statement through a button of its sharing bar (pictures, picture PDF); reports
+//           "sent <file name>" for the file the page asks to show and "sendmsg <the bar's message>"
 //   pdfinv <invoice number> [A5]
 //           the same for that invoice's card and its PDF button
 //   pdfpay [A5]
@@ -184,7 +187,8 @@
       });
     });
   }
-  function statementPdf() {
+  // Opens the statement of customer words[1] on the paper words[2], then calls then().
+  function statement(then) {
     button('.fa-tabrow .fa-tabs', 'العملاء').click();
     when('statement tab', function () {
       return button('.fa-ptabrow', 'كشف حساب العميل');
@@ -193,28 +197,53 @@
       when('code box', function () {
         return document.querySelector('input[placeholder="كود العميل"]');
       }, function (box) {
-        var set = Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set;
-        set.call(box, words[1]);
-        box.dispatchEvent(new Event('input', { bubbles: true }));
+        typeInto(box, words[1]);
         when('statement', function () {
           return document.querySelector('.fa-st-card .fa-sx-title');
         }, function () {
           document.fonts.ready.then(function () {
-            var paper = words[2] === 'A5' ? 'A5' : 'A4';
-            localStorage.setItem('fa-print', JSON.stringify({ paper: paper, orient: 'portrait' }));
-            var pdf = button('', 'PDF');
-            if (pdf) pdf.click();
-            else say('pdffail no PDF button').then(function () {
-              say('close');
-            });
+            setPaper(words[2]);
+            then();
           });
         });
       });
     });
   }
+  function statementPdf() {
+    statement(function () {
+      var pdf = button('', 'PDF');
+      if (pdf) pdf.click();
+      else failed('no PDF button');
+    });
+  }
+  // The sharing bar's button words[3..] ("إرسال صورة", "إرسال PDF"): reports each file the page
+  // asks the program to show ("sent <name>") and the bar's message ("sendmsg <text>"), then closes.
+  function statementSend() {
+    var reveal = w.kestReveal;
+    w.kestReveal = function (name) {
+      say('sent ' + name);
+      return reveal(name);
+    };
+    statement(function () {
+      var b = button('.fa-st-actions', words.slice(3).join(' '));
+      if (!b) return failed('no ' + words.slice(3).join(' ') + ' button');
+      b.click();
+      when('the bar\'s message', function () {
+        var m = document.querySelector('.fa-st-actions .fa-sendmsg');
+        return m && m.textContent;
+      }, function (text) {
+        say('sendmsg ' + text).then(function () {
+          setTimeout(function () {
+            say('close');
+          }, 1000);
+        });
+      }, 6000);
+    });
+  }
 
   function onWork() {
     if (mode === 'pdf') return statementPdf();
+    if (mode === 'send') return statementSend();
     if (mode === 'pdfinv') return invoicePdf();
     if (mode === 'pdfpay') return payrollPdf();
     if (mode === 'hold') {
