@@ -1,7 +1,7 @@
 // Benchmark of the language switch on a generated document, in Chromium: with the customers' invoice
 // list on screen, the press of the language button to the next painted frame, to English and back;
-// then keystrokes in the list's filter box while the interface is English (input event to the next
-// painted frame). Prints the figures; with --shot FILE it also saves a screenshot of the English list.
+// then keystrokes in the list's filter box in English and in Arabic (input event to the next painted
+// frame). Prints the figures; with --shot FILE it also saves a screenshot of the English list.
 //
 //   node tools/bench-lang.mjs [--size large] [--seed 1] [--shot lang.png]
 //
@@ -36,11 +36,21 @@ await withApp(doc, benchPort(47916), async (page) => {
   }
   console.log(`switch to English with the invoice list shown: ${medianMax(toEn)} (budget 1000 ms)`);
   console.log(`switch back to Arabic: ${medianMax(toAr)} (budget 1000 ms)`);
-  await press();
-  await page.waitForTimeout(1000);
-  console.log(
-    `invoice list filter in English, one keystroke: ${await typing(page, ".fa-q", ["م", "مع", "معر", "معرض", "معر", "1", "12", "120", "1200", ""])} (budget 100 ms)`,
-  );
+  // the same keystrokes in each language: a name typed letter by letter, then a number
+  const keys = ["م", "مع", "معر", "معرض", "معر", "1", "12", "120", "1200", ""];
+  for (const [name, want] of [
+    ["English", "en"],
+    ["Arabic", "ar"],
+  ]) {
+    if ((await page.evaluate(() => document.documentElement.lang)) !== want) await press();
+    // the filter box at the top of the window and the list's rows below it, as a clerk sees them
+    await page.evaluate(() => document.querySelector(".fa-filters").scrollIntoView({ block: "start" }));
+    await page.waitForTimeout(1000);
+    console.log(
+      `invoice list filter in ${name}, one keystroke: ${await typing(page, ".fa-q", keys)} (budget 100 ms)`,
+    );
+  }
+  if ((await page.evaluate(() => document.documentElement.lang)) !== "en") await press();
   if (opt.shot) {
     await page.screenshot({ path: opt.shot });
     console.log(`screenshot: ${opt.shot}`);

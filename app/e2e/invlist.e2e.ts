@@ -117,8 +117,15 @@ test('a list of 350 invoices prints every row on several A4 pages, head on each,
   page,
 }) => {
   await openList(page);
-  // the screen shows one page of 100
-  await expect(page.locator('.fa-replist table.fa-reptb tbody tr')).toHaveCount(100);
+  // the screen shows one page of 100 (3350 down to 3251), drawn near the window: the rows below it
+  // once scrolled to, the rows scrolled past left out again
+  const drawn = page.locator('.fa-replist table.fa-reptb tbody tr[data-id]');
+  await expect(drawn.first()).toContainText('فاتورة 3350');
+  expect(await drawn.count()).toBeLessThan(100);
+  await page.locator('.fa-replist tfoot').scrollIntoViewIfNeeded();
+  await expect(drawn.last()).toContainText('فاتورة 3251');
+  await expect(drawn.first()).not.toContainText('فاتورة 3350');
+  await expect(page.locator('.fa-replist tfoot')).toContainText('الإجمالي (350 فاتورة)');
   await page.waitForFunction(() => document.fonts.status === 'loaded');
   await page.locator('.fa-filters').getByRole('button', { name: '🖨 طباعة القائمة' }).click();
   await page.waitForFunction(() => (window as unknown as { __faPrinted: number }).__faPrinted === 1);

@@ -229,14 +229,18 @@ test('a long list shows one page of rows at a time', async ({ page }) => {
   }));
   await open(page, { ...base, next: 2000, invoices });
   await subTab(page, 'الفواتير السابقة');
-  await expect(listRows(page)).toHaveCount(100);
-  await expect(listRows(page).first()).toContainText('5250');
+  // a page of 100 rows (5250 to 5151), drawn as far as the window reaches
+  const drawn = page.locator('table.fa-reptb tbody tr[data-id]');
+  await expect(drawn.first()).toContainText('5250');
   await expect(page.locator('.fa-pager')).toContainText('صفحة 1 من 3 · 250 فاتورة');
   await expect(page.locator('table.fa-reptb tfoot')).toContainText('الإجمالي (250 فاتورة)');
+  await page.locator('.fa-pager').scrollIntoViewIfNeeded();
+  await expect(drawn.last()).toContainText('5151');
   await page.getByRole('button', { name: 'التالي ›' }).click();
   await page.getByRole('button', { name: 'التالي ›' }).click();
-  await expect(listRows(page)).toHaveCount(50);
-  await expect(listRows(page).last()).toContainText('5001');
+  await expect(page.locator('.fa-pager')).toContainText('صفحة 3 من 3');
+  await page.locator('.fa-pager').scrollIntoViewIfNeeded();
+  await expect(drawn.last()).toContainText('5001');
   // a filter goes back to the first page
   await search(page, '51');
   await expect(page.locator('.fa-pager')).toContainText('صفحة 1 من 2');

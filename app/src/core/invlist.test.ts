@@ -251,6 +251,99 @@ describe('invoice list', () => {
   });
 });
 
+describe("the list's search over each row's search text", () => {
+  // letter forms are matched as typed: "احمد" is not "أحمد", "على" is not "علي"; a name from a
+  // spreadsheet may hold a line break; invoice 30's customer is gone (no name, no code)
+  const customers: Rec[] = [
+    { id: 1, name: 'أحمد علي', code: 5 },
+    { id: 2, name: 'احمد على', code: 12 },
+    { id: 3, name: 'مصنع\nالنور', code: 7 },
+    { id: 4, name: 'مكتبة 21', code: 21 },
+  ];
+  const invoices = [
+    inv(10, 2105, 1, 100, { note: 'عاجل', date: '2026-02-01' }),
+    inv(11, 2112, 2, 100, { cash: true }),
+    inv(12, 7, 3, 100, { note: 'عاجل' }),
+    inv(13, 1221, 4, 100, { note: 'تسليم', date: '2026-04-01' }),
+    inv(14, 30, 99, 100),
+  ];
+  const doc = docWith({ customers, invoices });
+  const rows = listRows(doc);
+  /** The plain rule read straight from the records. */
+  const plain = (t: string) =>
+    invoices
+      .filter((i) => {
+        const c = customers.find((c) => c.id === i.custId);
+        return (
+          t === '' ||
+          String(i.no).includes(t) ||
+          String(c?.name ?? '').includes(t) ||
+          String(c?.code ?? '') === t
+        );
+      })
+      .map((i) => i.id);
+  const texts = [
+    '',
+    '5',
+    '21',
+    '12',
+    ' 21 ',
+    '7',
+    'أحمد',
+    'احمد',
+    'على',
+    'علي',
+    'ي',
+    'النور',
+    'مصنع\nالنور',
+    '7\nمصنع',
+    '\n',
+    'xyz',
+  ];
+  const others: Partial<ListFilter>[] = [
+    {},
+    { note: 'عاجل' },
+    { note: 'تسليم' },
+    { kind: 'credit' },
+    { from: '2026-03-01' },
+  ];
+
+  it.each(texts)('%j finds what the plain rule finds, with every other filter', (t) => {
+    const want = plain(t.trim());
+    expect(
+      filterList(rows, { ...NO_FILTER, text: t })
+        .shown.map((r) => r.inv.id)
+        .sort(),
+    ).toEqual(want.sort());
+    for (const o of others) {
+      const f = { ...NO_FILTER, ...o, text: t };
+      const one = filterList(rows, f);
+      expect(one.shown.map((r) => r.inv.id)).toEqual(filterRows(rows, f).map((r) => r.inv.id));
+      expect(one.notes).toEqual(noteOptions(rows, t));
+    }
+  });
+
+  it('a search never matches across the number and the name', () => {
+    // "7" then the name's first word: the number is 7 and the name starts with "مصنع", but no one field holds both
+    expect(filterList(rows, { ...NO_FILTER, text: '7\nمصنع' }).shown).toEqual([]);
+  });
+
+  it('gives the whole list back unfiltered, and a chosen note no text offers counts as all', () => {
+    expect(filterList(rows, NO_FILTER).shown).toBe(rows);
+    expect(filterList(rows, NO_FILTER).notes).toEqual(
+      ['تسليم', 'عاجل'].sort(new Intl.Collator('ar').compare),
+    );
+    // "21" passes invoices 2105 (عاجل) and 1221 (تسليم): with تسليم chosen, only 1221
+    expect(filterList(rows, { ...NO_FILTER, text: '21', note: 'تسليم' }).shown.map((r) => r.inv.id)).toEqual([
+      13,
+    ]);
+    // "احمد" passes only invoice 2112, which has no note: the chosen عاجل is not offered and counts as all
+    expect(filterList(rows, { ...NO_FILTER, text: 'احمد', note: 'عاجل' }).shown.map((r) => r.inv.id)).toEqual(
+      [11],
+    );
+  });
+});
+
 describe('rows after a receipt', () => {
   it('follow the receipts and keep the rows of other invoices', () => {
     const doc = docWith({ invoices: [inv(1, 2001, 1, 100), inv(2, 2002, 1, 300)] });

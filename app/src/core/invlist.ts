@@ -102,6 +102,12 @@ export function remainingOf(doc: Doc, inv: Rec, totals: Totals = invoiceTotals(i
 /** An invoice counts as paid when no more than half a piastre is open. */
 export const isPaid = (remaining: number): boolean => !(remaining > 0.005);
 
+/**
+ * Joins the number and the name in a row's search text. A typed search cannot hold it (a text box
+ * has one line), so a match never runs across the two; a search that does is tested part by part.
+ */
+const HAY_SEP = '\n';
+
 /** One invoice of the list with every figure it shows. */
 export interface ListRow {
   inv: Rec;
@@ -114,6 +120,8 @@ export interface ListRow {
   code: string;
   /** trimmed note */
   note: string;
+  /** the text the list's search looks in: the number and the customer's name, made once per row */
+  hay: string;
   date: string;
   cash: boolean;
   total: number;
@@ -143,15 +151,17 @@ export function listRows(doc: Doc, totalsOf: (inv: Rec) => Totals = invoiceTotal
     const total = totalsOf(inv).total;
     const paid = paidOn(inv, sums);
     const noText = String(inv.no ?? '');
+    const custName = cust?.name ?? '';
     return {
       inv,
       no: num(inv.no),
       noText,
       key,
       number: isZilaf(inv) ? noText : names[key] + ' ' + noText,
-      custName: cust?.name ?? '',
+      custName,
       code: cust?.code ?? '',
       note: str(inv.note).trim(),
+      hay: noText + HAY_SEP + custName,
       date: str(inv.date),
       cash: inv.cash === true,
       total,
@@ -199,12 +209,15 @@ function textPasses(r: ListRow, t: string): boolean {
   return t === '' || r.noText.includes(t) || r.custName.includes(t) || r.code === t;
 }
 
+/** The order of the notes offered: Arabic collation, one collator for every comparison. */
+const byArabic = new Intl.Collator('ar').compare;
+
 /** The notes offered: distinct trimmed non-empty notes of the rows that pass the text filter, sorted. */
 export function noteOptions(rows: ListRow[], text: string): string[] {
   const t = text.trim();
   const set = new Set<string>();
   for (const r of rows) if (r.note && textPasses(r, t)) set.add(r.note);
-  return [...set].sort((a, b) => a.localeCompare(b, 'ar'));
+  return [...set].sort(byArabic);
 }
 
 /** The rows that pass every filter, in list order. A chosen note that is no longer offered counts as all. */
@@ -226,29 +239,53 @@ export function filterRows(
   );
 }
 
+// The notes of a whole list (no text typed), kept per list: they are offered again each time the
+// search box is emptied.
+const allNotes = new WeakMap<ListRow[], string[]>();
+
 /**
- * The notes offered and the rows shown, as noteOptions and filterRows give them, with one walk over
- * every row (the text filter) and a second over the rows that passed it only.
+ * The notes offered and the rows shown, as noteOptions and filterRows give them, in one walk over
+ * the rows: each row's search text is made with the row, and a list with no filter at all is given
+ * back as it is.
  */
 export function filterList(rows: ListRow[], f: ListFilter): { notes: string[]; shown: ListRow[] } {
   const t = f.text.trim();
-  const byText = t === '' ? rows : rows.filter((r) => textPasses(r, t));
+  const rest = f.from !== '' || f.to !== '' || f.kind !== '' || f.tab !== '';
+  if (t === '' && !rest) {
+    let notes = allNotes.get(rows);
+    if (!notes) {
+      const set = new Set<string>();
+      for (const r of rows) if (r.note) set.add(r.note);
+      allNotes.set(rows, (notes = [...set].sort(byArabic)));
+    }
+    const note = f.note && notes.includes(f.note) ? f.note : '';
+    return { notes, shown: note === '' ? rows : rows.filter((r) => r.note === note) };
+  }
+  const byParts = t.includes(HAY_SEP);
   const set = new Set<string>();
-  for (const r of byText) if (r.note) set.add(r.note);
-  const notes = [...set].sort((a, b) => a.localeCompare(b, 'ar'));
-  const note = f.note && set.has(f.note) ? f.note : '';
-  const rest = note !== '' || f.from !== '' || f.to !== '' || f.kind !== '' || f.tab !== '';
-  const shown = !rest
-    ? byText
-    : byText.filter(
-        (r) =>
-          (note === '' || r.note === note) &&
-          (f.from === '' || r.date >= f.from) &&
-          (f.to === '' || r.date <= f.to) &&
-          (f.kind === '' || (f.kind === 'cash') === r.cash) &&
-          (f.tab === '' || r.key === f.tab),
-      );
-  return { notes, shown };
+  // with a chosen note, the rows without it too: a note that no row passing the text offers counts as all
+  const shown: ListRow[] = [];
+  const anyNote: ListRow[] | null = f.note ? [] : null;
+  for (const r of rows) {
+    if (t !== '' && !(byParts ? textPasses(r, t) : r.hay.includes(t) || r.code === t)) continue;
+    if (r.note) set.add(r.note);
+    if (
+      rest &&
+      !(
+        (f.from === '' || r.date >= f.from) &&
+        (f.to === '' || r.date <= f.to) &&
+        (f.kind === '' || (f.kind === 'cash') === r.cash) &&
+        (f.tab === '' || r.key === f.tab)
+      )
+    )
+      continue;
+    if (anyNote) {
+      anyNote.push(r);
+      if (r.note === f.note) shown.push(r);
+    } else shown.push(r);
+  }
+  const notes = [...set].sort(byArabic);
+  return { notes, shown: anyNote && !set.has(f.note) ? anyNote : shown };
 }
 
 /** The printed title of the list, with the date bounds when any is given. */

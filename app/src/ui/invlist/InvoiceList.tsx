@@ -1,9 +1,10 @@
 // The customers section's "الفواتير السابقة": filters, the table of invoices (one page at a time),
 // its footer, and the card of one invoice opened from a row.
 //
-// Speed on large documents: the rows and their search keys are built once per document (rows.ts),
-// the text filter follows every keystroke with one walk over the rows, and only one page of rows is
-// in the page at a time.
+// Speed on large documents: the rows and their search texts are built once per document (rows.ts),
+// the text filter follows every keystroke with one walk over the rows, and of the page of rows only
+// those near the window are drawn (the others are spacers until scrolled to): a keystroke lays out a
+// screenful of rows, not a hundred.
 import { printLang } from '../print/printLang';
 import { lang } from '../../core/lang';
 import { useMemo, useRef, useState } from 'preact/hooks';
@@ -26,11 +27,14 @@ import type { SectionProps } from '../sections';
 import { InvoiceCard } from './InvoiceCard';
 import { buildPrintList, rowCells } from './printList';
 import { rowsOf } from './rows';
+import { useRowWindow } from '../common/rowWindow';
 import { TEXT } from './texts';
 import './invlist.css';
 
 /** Rows per page of the table. */
 export const PAGE_ROWS = 100;
+/** A page longer than a screen draws the rows in view and a few beyond (about 31 px a row). */
+const WINDOW = { all: 40, buffer: 6, rowH: 31, first: 30 };
 
 interface ListState {
   typed: string;
@@ -69,6 +73,7 @@ function ListView(
   const rows = rowsOf(doc);
   const holder = useRef<HTMLDivElement>(null);
 
+  const body = useRef<HTMLTableSectionElement>(null);
   const { notes, shown } = useMemo(() => filterList(rows, f), [rows, f]);
   const sums = useMemo(() => listSums(shown), [shown]);
   const set = (patch: Partial<ListFilter>) => setSt((o) => ({ ...o, f: { ...o.f, ...patch }, page: 0 }));
@@ -78,6 +83,7 @@ function ListView(
   const pages = Math.max(1, Math.ceil(shown.length / PAGE_ROWS));
   const p = Math.min(page, pages - 1);
   const pageRows = shown.slice(p * PAGE_ROWS, (p + 1) * PAGE_ROWS);
+  const win = useRowWindow(pageRows.length, body, WINDOW);
   // Paper takes every filtered row: the full table is built at the press, copied by the print
   // routine and dropped right after.
   const printAll = () => {
@@ -172,8 +178,11 @@ function ListView(
               ))}
             </tr>
           </thead>
-          <tbody>
-            {pageRows.map((r) => (
+          <tbody ref={body}>
+            {win.from > 0 && (
+              <tr class="fa-pad" aria-hidden="true" style={{ height: win.from * win.rowH + 'px' }} />
+            )}
+            {pageRows.slice(win.from, win.to).map((r) => (
               <tr key={r.inv.id} data-id={String(r.inv.id)} onClick={() => onOpen(Number(r.inv.id))}>
                 {rowCells(r).map((c, i) => (
                   <td key={i} class={c.cls} dir={c.dir}>
@@ -182,6 +191,13 @@ function ListView(
                 ))}
               </tr>
             ))}
+            {win.to < pageRows.length && (
+              <tr
+                class="fa-pad"
+                aria-hidden="true"
+                style={{ height: (pageRows.length - win.to) * win.rowH + 'px' }}
+              />
+            )}
           </tbody>
           <tfoot>
             <tr>

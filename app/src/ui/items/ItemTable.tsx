@@ -2,9 +2,8 @@
 // that adds a type.
 import { shown } from '../common/lang';
 import { Component } from 'preact';
-import { useCallback, useLayoutEffect, useRef, useState } from 'preact/hooks';
+import { useCallback, useRef, useState } from 'preact/hooks';
 import { deleteUnusedType } from '../../core/custPrices';
-import type { RefObject } from 'preact';
 import type { Edit } from '../../core/doc';
 import {
   RETAIL,
@@ -35,6 +34,7 @@ import { BOX_BOUNDS } from '../../core/editor';
 const PRICE_MAX = BOX_BOUNDS.price.max;
 import { TEXT } from './texts';
 import { useConfirm } from '../common/useConfirm';
+import { useRowWindow } from '../common/rowWindow';
 import { lang, type Lang } from '../../core/lang';
 
 interface TableProps {
@@ -364,40 +364,8 @@ function AddRow(props: TableProps) {
   );
 }
 
-/** Lists longer than this render only the rows near the window (plus spacers), so the DOM stays small. */
-const WINDOW_FROM = 80;
-const BUFFER = 20;
-const ROW_H = 35;
-
-/** The range of rows [from, to) to render for a list of `count` rows in `body`, following the page's scrolling. */
-function useRowWindow(count: number, body: RefObject<HTMLTableSectionElement>) {
-  const [range, setRange] = useState<[number, number]>([0, 60]);
-  const rowH = useRef(ROW_H);
-  useLayoutEffect(() => {
-    if (count <= WINDOW_FROM) return;
-    const update = () => {
-      const el = body.current;
-      if (!el) return;
-      const row = el.querySelector('tr[data-id]');
-      const h = row ? row.getBoundingClientRect().height : 0;
-      if (h > 0) rowH.current = h;
-      const top = el.getBoundingClientRect().top;
-      const from = Math.max(0, Math.floor(-top / rowH.current) - BUFFER);
-      const to = Math.max(from, Math.ceil((window.innerHeight - top) / rowH.current) + BUFFER);
-      setRange((r) => (r[0] === from && r[1] === to ? r : [from, to]));
-    };
-    update();
-    window.addEventListener('scroll', update, { capture: true, passive: true });
-    window.addEventListener('resize', update);
-    return () => {
-      window.removeEventListener('scroll', update, { capture: true });
-      window.removeEventListener('resize', update);
-    };
-  }, [count]);
-  if (count <= WINDOW_FROM) return { from: 0, to: count, rowH: rowH.current };
-  const to = Math.min(count, range[1]);
-  return { from: Math.min(range[0], to), to, rowH: rowH.current };
-}
+/** Lists longer than 80 rows draw only the rows near the window (plus spacers). */
+const WINDOW = { all: 80, buffer: 20, rowH: 35, first: 60 };
 
 export function ItemTable(props: TableProps) {
   const body = useRef<HTMLTableSectionElement>(null);
@@ -422,7 +390,7 @@ export function ItemTable(props: TableProps) {
     const kept = held.flatMap((id) => byId.get(id) ?? []);
     rows = [...kept, ...sorted.filter((t) => !held.includes(t.id))];
   }
-  const win = useRowWindow(rows.length, body);
+  const win = useRowWindow(rows.length, body, WINDOW);
   const shown = rows.slice(win.from, win.to);
   return (
     <table class={'fa-itt' + (props.zilaf ? ' zilaf' : '')}>
