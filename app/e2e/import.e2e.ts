@@ -70,6 +70,13 @@ test('a filled template imports after its preview and shows in its screens', asy
   await expect(blocks.nth(3)).toContainText('صف 4: — · التاريخ مش مفهوم (اكتبه 2026-11-30)');
   await expect(blocks.nth(4)).toContainText('1 حساب · مدين 0 · دائن 1,200');
   await expect(panel.locator('.imp-warn')).toBeVisible();
+  // the preview follows a switch of the language, and back
+  await page.locator('#fa-langbtn').first().click();
+  await expect(blocks.nth(0)).toContainText('Row 4: أحمد علي · Already there');
+  await expect(blocks.nth(3)).toContainText('In 600 · out 0');
+  await expect(blocks.nth(4)).toContainText('1 account · debit 0 · credit 1,200');
+  await page.locator('#fa-langbtn').first().click();
+  await expect(blocks.nth(3)).toContainText('وارد 600 · منصرف 0');
 
   // nothing is saved before confirming: customers 1 + suppliers 1 + types 1 + cash 1 + statement 1
   await panel.getByRole('button', { name: 'تأكيد الاستيراد (5)' }).click();

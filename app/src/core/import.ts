@@ -287,7 +287,7 @@ export const MSG = texts(
     ignored: 'Sheets ignored: ',
     cashSummary: (totalIn: string, totalOut: string) => 'In ' + totalIn + ' · out ' + totalOut,
     stmtSummary: (accounts: number, debits: string, credits: string) =>
-      accounts + ' accounts · debit ' + debits + ' · credit ' + credits,
+      accounts + (accounts === 1 ? ' account' : ' accounts') + ' · debit ' + debits + ' · credit ' + credits,
   },
 );
 

@@ -22,7 +22,7 @@ import { str } from '../../core/read';
 import { readSheetFile, SheetFileError, templateFile, XLSX_TYPE } from '../../files/sheetfile';
 import { downloadFile } from '../shell/download';
 import type { SectionProps } from '../sections';
-import { shown } from '../common/lang';
+import { shown, useLang } from '../common/lang';
 import { IT } from './texts';
 import './import.css';
 
@@ -97,7 +97,9 @@ export function ImportPanel({ doc, up, role }: SectionProps) {
   const reading = useRef(0);
 
   // the plans, chained in kind order: made once per file, again only when the document changes
-  const preview = useMemo(() => (parts ? planAll(doc, parts).plans : []), [doc, parts]);
+  // the plans carry their messages and summaries as text: made again when the language changes
+  const l = useLang();
+  const preview = useMemo(() => (parts ? planAll(doc, parts).plans : []), [doc, parts, l]);
 
   if (role !== 'owner') return null;
 
