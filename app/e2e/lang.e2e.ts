@@ -167,6 +167,11 @@ async function roundTrip(page: Page, info: TestInfo, name: string): Promise<stri
   await expect(langBtn(page)).toHaveText('عربي');
   await page.screenshot({ path: info.outputPath(name + '.png'), fullPage: true });
   const left = PRINTED.has(name) ? [] : (await arabicLeft(page)).map((t) => name + ': ' + t);
+  // nothing shown keeps a right-to-left direction of its own (dates in a badge would read backwards)
+  const rtl = await page
+    .locator('[dir="rtl"]:visible')
+    .evaluateAll((els) => els.map((e) => e.className || e.tagName));
+  left.push(...rtl.map((c) => name + ': right to left: ' + c));
   await langBtn(page).click();
   await expect(page.locator('html')).toHaveAttribute('dir', 'rtl');
   const back = await settledHtml(page);

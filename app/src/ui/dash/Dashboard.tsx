@@ -216,9 +216,7 @@ export function Dashboard({ doc }: SectionProps) {
     <div class="fa-dash">
       <div class="fa-dsh-head">
         <h2>{DT.title}</h2>
-        <span class="fa-dsh-badge" dir="rtl">
-          {DT.badge('\u2066' + d.from + '\u2069', '\u2066' + d.to + '\u2069')}
-        </span>
+        <span class="fa-dsh-badge">{DT.badge('\u2066' + d.from + '\u2069', '\u2066' + d.to + '\u2069')}</span>
       </div>
       {grids(d).map((g, i) => {
         const shown = g.filter(([id]) => !hidden.has(id));
