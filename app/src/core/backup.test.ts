@@ -429,4 +429,46 @@ describe('the invoice table', () => {
       '1021',
     ]);
   });
+  it('is copied in English with English headings and kind words, the names and numbers as stored', () => {
+    const d = doc({
+      customers: [{ id: 1, name: 'معرض الأمل' }],
+      invoices: [
+        {
+          id: 2,
+          no: 7,
+          date: '2026-12-01',
+          custId: 1,
+          lines: [line('x', 1, 500)],
+          disc: 0,
+          down: 0,
+          cash: true,
+        },
+        { id: 3, no: 8, date: '2026-12-02', custId: 1, lines: [line('x', 1, 300)], disc: 0, down: 100 },
+      ],
+    });
+    const rows = parseCsv(invoiceCsv(d, 'en'));
+    expect(rows[0]).toEqual([
+      'No.',
+      'Date',
+      'Customer',
+      'Kind',
+      'Volume m3',
+      'Discount %',
+      'Discount value',
+      'Invoice value',
+      'Paid',
+      'Remaining',
+    ]);
+    expect(rows.slice(1).map((r) => [r[0], r[2], r[3], r[8], r[9]])).toEqual([
+      ['7', 'معرض الأمل', 'Cash', '0', '500'],
+      ['8', 'معرض الأمل', 'Credit', '100', '200'],
+    ]);
+    // the Arabic table is the same table with the Arabic words
+    const ar = parseCsv(invoiceCsv(d, 'ar'));
+    expect(ar[0].join(',')).toBe(CSV_HEAD);
+    expect(ar.slice(1).map((r) => r[3])).toEqual(['نقدي', 'آجل']);
+    expect(ar.slice(1).map((r) => r.filter((_, i) => i !== 3))).toEqual(
+      rows.slice(1).map((r) => r.filter((_, i) => i !== 3)),
+    );
+  });
 });

@@ -7,7 +7,7 @@
 // reference the copy's records carry (customer, supplier, invoice, employee, plan, return, category)
 // is mapped to the id its record has in the result, or the record is dropped when what it points to
 // did not come along.
-import { texts } from './lang';
+import { inLang, texts, type Lang } from './lang';
 import { coll, loadDoc, type Doc, type Rec } from './doc';
 import { invoiceTotals, receiptSums, paidOn } from './invoice';
 import { fmtPlainNum, round2, roundPound } from './money';
@@ -575,6 +575,17 @@ export function restoreEdit(copy: Doc) {
 
 export const CSV_HEAD = 'رقم,التاريخ,العميل,نوع,الحجم م3,خصم %,قيمة الخصم,قيمة الفاتورة,المدفوع,المتبقي';
 
+// the table's words in the language the clerk copies it in
+const CSV_TEXT = texts(
+  'backup.CSV_TEXT',
+  { head: CSV_HEAD, cash: 'نقدي', credit: 'آجل' },
+  {
+    head: 'No.,Date,Customer,Kind,Volume m3,Discount %,Discount value,Invoice value,Paid,Remaining',
+    cash: 'Cash',
+    credit: 'Credit',
+  },
+);
+
 /**
  * A text field of the table: quoted when it holds a comma, a quote or a line break (quotes doubled);
  * a text that a spreadsheet would take for a formula (starting with =, +, -, @, tab or return) gets
@@ -588,12 +599,16 @@ export function csvField(v: string): string {
 
 const plainMoney = (x: number) => String(round2(x));
 
-/** The invoice table: a heading line and one line per invoice in stored order, joined by line feeds. */
-export function invoiceCsv(doc: Doc): string {
+/**
+ * The invoice table: a heading line and one line per invoice in stored order, joined by line feeds;
+ * its headings and kind words in the language `l`, the document's own texts as they are.
+ */
+export function invoiceCsv(doc: Doc, l: Lang = 'ar'): string {
+  const T = inLang(CSV_TEXT, l);
   const names = new Map<number, string>();
   for (const c of coll(doc, 'customers')) if (isRec(c)) names.set(c.id, str(c.name));
   const sums = receiptSums(coll(doc, 'receipts'));
-  const lines = [CSV_HEAD];
+  const lines = [T.head];
   for (const inv of coll(doc, 'invoices')) {
     if (!isRec(inv)) continue;
     const t = invoiceTotals(inv);
@@ -603,7 +618,7 @@ export function invoiceCsv(doc: Doc): string {
         csvField(String(inv.no ?? '')),
         csvField(str(inv.date)),
         csvField(names.get(num(inv.custId)) ?? ''),
-        inv.cash === true ? 'نقدي' : 'آجل',
+        inv.cash === true ? T.cash : T.credit,
         fmtPlainNum(t.vol).replace(/,/g, ''),
         plainMoney(num(inv.disc)),
         plainMoney(roundPound(t.sub - t.afterDisc)),

@@ -4,6 +4,7 @@
 import { useEffect, useRef, useState } from 'preact/hooks';
 import { invoiceCsv, mergeCopy, mergeEdit, readCopy, reportText, restoreEdit } from '../../core/backup';
 import { coll, type Doc } from '../../core/doc';
+import { lang } from '../../core/lang';
 import { typedWord } from '../../core/sectionDelete';
 import { backupCheck, backupFileName, markBackup } from '../../core/shell';
 import type { SectionProps } from '../sections';
@@ -232,7 +233,7 @@ function CsvCard({ doc }: SectionProps) {
   return (
     <div class="fa-card bk-card">
       <h3>{BK.csvTitle}</h3>
-      <CopyButton id="bk-copy-csv" label={BK.copyCsv} text={() => invoiceCsv(doc)} />
+      <CopyButton id="bk-copy-csv" label={BK.copyCsv} text={() => invoiceCsv(doc, lang())} />
     </div>
   );
 }
