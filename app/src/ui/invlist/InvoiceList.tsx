@@ -185,8 +185,8 @@ function ListView(
             {pageRows.slice(win.from, win.to).map((r) => (
               <tr key={r.inv.id} data-id={String(r.inv.id)} onClick={() => onOpen(Number(r.inv.id))}>
                 {rowCells(r).map((c, i) => (
-                  <td key={i} class={c.cls} dir={c.dir}>
-                    {c.text}
+                  <td key={i} class={c.cls}>
+                    {c.dir ? <span dir={c.dir}>{c.text}</span> : c.text}
                   </td>
                 ))}
               </tr>

@@ -25,9 +25,13 @@ export function rowCells(r: ListRow, l: Lang = lang()): { text: string; cls?: st
 
 function cell(d: Document, tag: string, text: string, cls?: string, dir?: 'ltr'): HTMLElement {
   const c = d.createElement(tag);
-  c.textContent = text;
   if (cls) c.className = cls;
-  if (dir) c.dir = dir;
+  // a text of fixed direction (a date) is set apart inside its cell, which keeps the table's side
+  if (dir) {
+    const s = c.appendChild(d.createElement('span'));
+    s.dir = dir;
+    s.textContent = text;
+  } else c.textContent = text;
   return c;
 }
 

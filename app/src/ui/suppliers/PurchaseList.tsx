@@ -71,9 +71,13 @@ function cells(r: PurchaseRow, l: Lang = lang()): { text: string; cls?: string; 
 
 function el(d: Document, tag: string, text: string, cls?: string, dir?: 'ltr'): HTMLElement {
   const c = d.createElement(tag);
-  c.textContent = text;
   if (cls) c.className = cls;
-  if (dir) c.dir = dir;
+  // a text of fixed direction (a date) is set apart inside its cell, which keeps the table's side
+  if (dir) {
+    const s = c.appendChild(d.createElement('span'));
+    s.dir = dir;
+    s.textContent = text;
+  } else c.textContent = text;
   return c;
 }
 
@@ -202,8 +206,8 @@ function ListView(
             {pageRows.map((r) => (
               <tr key={r.rec.id} data-id={String(r.rec.id)} onClick={() => onOpen(Number(r.rec.id))}>
                 {cells(r).map((c, i) => (
-                  <td key={i} class={c.cls} dir={c.dir}>
-                    {c.text}
+                  <td key={i} class={c.cls}>
+                    {c.dir ? <span dir={c.dir}>{c.text}</span> : c.text}
                   </td>
                 ))}
               </tr>
