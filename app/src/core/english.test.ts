@@ -2,6 +2,8 @@ import { describe, expect, it } from 'vitest';
 import { english, latinDigitsAndMonths, PATTERN_ORDER } from './english';
 import type { Doc } from './doc';
 import { ACTIVITY_KINDS, attribute } from './guard';
+// the session's messages: a table of the local backend's own texts
+import '../data/texts';
 
 describe('english', () => {
   it.each([
@@ -90,6 +92,21 @@ describe('english', () => {
     // what is left once the labels go is English only
     const left = lines.map((l) => english(l).replace(/ (ص|س)$/, '')).filter((l) => /[\u0600-\u06ff]/.test(l));
     expect(left).toEqual([]);
+  });
+
+  it.each([
+    // the local backend's own messages, from the fixed texts and from the session's table
+    ['تعذر التنفيذ: لا يوجد اتصال بسيرفر المصنع', 'Could not be done: No connection to the factory server'],
+    ['تعذر التنفيذ: غير مسجل', 'Could not be done: Not logged in'],
+    ['تعذر التنفيذ: تعذر تسجيل الدخول', 'Could not be done: Could not log in'],
+    // a server's or the system's own text stays as it came
+    ['تعذر التنفيذ: الحساب ده مقفول', 'Could not be done: الحساب ده مقفول'],
+    [
+      'تعذر التنفيذ: permission denied for function 12',
+      'Could not be done: permission denied for function 12',
+    ],
+  ])('a refusal after "Could not be done:": %s', (ar, en) => {
+    expect(english(ar)).toBe(en);
   });
 
   it('tries the patterns longest fixed text first', () => {

@@ -7,7 +7,11 @@
 // In a pattern "$" is any run of at least one character (the shortest that lets the whole text
 // match) and "#" a run of digits; the matched parts go, in order, into the English text. "@" is a
 // run like "$" that may be one of the program's fixed words (a cash category), alone or before
-// " - " and a note: the word is given in English, anything else stays as it is.
+// " - " and a note: the word is given in English, anything else stays as it is. "&" is a run like
+// "$" that may be one of the program's own messages (an entry of a text table or of this file, such
+// as the local backend's refusals): the message is given in English, a server's free text stays.
+
+import { englishEntry } from './lang';
 
 const EXACT: Record<string, string> = {
   'رصيد سابق': 'Previous balance',
@@ -178,6 +182,8 @@ const PATTERNS: [string, string][] = [
   ['مرتجع $', 'Return $'],
   ['فاتورة - $', 'Invoice - $'],
   ['الفواتير السابقة ($ إلى $)', 'Previous invoices ($ to $)'],
+  // an account function's refusal with the backend's own message
+  ['تعذر التنفيذ: &', 'Could not be done: &'],
 ];
 
 // the activity lines the change guard writes: "أضاف عميل معرض الأمل", "حذف فاتورة مورد #A-17"; the
@@ -291,7 +297,7 @@ function compile([ar, en]: [string, string]): Pattern {
   let src = '';
   let fixed = 0;
   for (const ch of ar) {
-    if (ch === '$' || ch === '@') src += '(.+?)';
+    if (ch === '$' || ch === '@' || ch === '&') src += '(.+?)';
     else if (ch === '#') src += '(\\d+)';
     else {
       src += escape(ch);
@@ -316,11 +322,15 @@ function fixedWord(part: string): string {
   return en === undefined ? part : en + part.slice(head.length);
 }
 
+function ownMessage(part: string): string {
+  return englishEntry(part) ?? whole(part) ?? part;
+}
+
 function fill(en: string, parts: string[]): string {
   let i = 0;
-  return en.replace(/[$@]/g, (slot) => {
+  return en.replace(/[$@&]/g, (slot) => {
     const part = parts[i++] ?? '';
-    return slot === '@' ? fixedWord(part) : part;
+    return slot === '@' ? fixedWord(part) : slot === '&' ? ownMessage(part) : part;
   });
 }
 

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { emptyDoc, type Doc } from './doc';
+import { setLang } from './lang';
 import {
   accountError,
   canCreate,
@@ -111,5 +112,19 @@ describe('account forms and refusals', () => {
     ['boom', 'تعذر التنفيذ: boom'],
   ])('%j shows %j', (t, msg) => {
     expect(accountError(t)).toBe(msg);
+  });
+  it.each([
+    ['bad name', 'The name must be English letters and digits (at least 3) without spaces'],
+    ['password too weak', 'The password must be at least 8 letters or digits'],
+    ['user exists', 'This name already exists'],
+    // any other refusal keeps the Arabic head the English interface reads by pattern
+    ['boom', 'تعذر التنفيذ: boom'],
+  ])('in English %j shows %j', (t, msg) => {
+    setLang('en');
+    try {
+      expect(accountError(t)).toBe(msg);
+    } finally {
+      setLang('ar');
+    }
   });
 });

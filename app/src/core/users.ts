@@ -2,6 +2,7 @@
 // lower-cased user name (`upr`, `udis`, `uopen`, `utabs`, `usz`, `uth`); the accounts themselves,
 // presence and activity live on the factory server.
 import type { Doc, Edit } from './doc';
+import { texts } from './lang';
 
 /** The per-user settings of the document; a deleted user leaves none of them behind. */
 export const USER_KEYS = ['upr', 'udis', 'uopen', 'utabs', 'usz', 'uth'];
@@ -103,11 +104,29 @@ export function presenceLine(p: Presence | undefined, now: number): string {
   );
 }
 
-/** The message for a refusal of the server's account functions. */
+const REFUSED = texts(
+  'users.REFUSED',
+  {
+    badName: 'الاسم لازم حروف إنجليزي وأرقام (3 على الأقل) من غير مسافات',
+    weak: 'كلمة السر لازم 8 حروف أو أرقام على الأقل',
+    exists: 'الاسم ده موجود بالفعل',
+  },
+  {
+    badName: 'The name must be English letters and digits (at least 3) without spaces',
+    weak: 'The password must be at least 8 letters or digits',
+    exists: 'This name already exists',
+  },
+);
+
+/**
+ * The message for a refusal of the server's account functions. Any other refusal is shown after
+ * "تعذر التنفيذ:" as the answer gave it: the English interface reads that by pattern (the program's
+ * own messages in English, a server's free text as it came).
+ */
 export function accountError(text: string): string {
-  if (text.includes('bad name')) return 'الاسم لازم حروف إنجليزي وأرقام (3 على الأقل) من غير مسافات';
-  if (text.includes('weak')) return 'كلمة السر لازم 8 حروف أو أرقام على الأقل';
-  if (text.includes('exists')) return 'الاسم ده موجود بالفعل';
+  if (text.includes('bad name')) return REFUSED.badName;
+  if (text.includes('weak')) return REFUSED.weak;
+  if (text.includes('exists')) return REFUSED.exists;
   return 'تعذر التنفيذ: ' + text;
 }
 
