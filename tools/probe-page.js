@@ -12,7 +12,8 @@
 //           "pdffail <reason>", then close
 //   send <customer code> <A4|A5> <button label>
 //           that statement through a button of its sharing bar (pictures, picture PDF); reports
-//           "sent <file name>" for the file the page asks to show and "sendmsg <the bar's message>"
+//           "sent <file name>" for the file the page asks to show, "saved <file name>" for each
+//           file the program writes (kestSaveFile), and "sendmsg <the bar's message>"
 //   pdfinv <invoice number> [A5]
 //           the same for that invoice's card and its PDF button
 //   pdfpay [A5]
@@ -224,6 +225,23 @@
       say('sent ' + name);
       return reveal(name);
     };
+    var saveFile = w.kestSaveFile;
+    w.kestSaveFile = function (name, data, show) {
+      return saveFile(name, data, show).then(function (written) {
+        say('saved ' + written);
+        if (show) say('sent ' + written);
+        return written;
+      });
+    };
+    // a name that would leave the Downloads folder is refused
+    saveFile('../escaped.png', 'eA==', false).then(
+      function (written) {
+        say('escaped ' + written);
+      },
+      function (e) {
+        say('refused ' + (e && e.message));
+      },
+    );
     statement(function () {
       var b = button('.fa-st-actions', words.slice(3).join(' '));
       if (!b) return failed('no ' + words.slice(3).join(' ') + ' button');

@@ -163,9 +163,12 @@ test('attendance, a salary paid through the box, an instalment deducted next mon
       cols: [...t.tHead!.rows[0].cells].map((c) => Math.round((c.getBoundingClientRect().width / tw) * 113)),
       rows: [...t.tBodies[0].rows].map((r) => [...r.cells].map((c) => c.textContent)),
       controls: document.querySelectorAll('#fa-printroot .no-print, #fa-printroot button').length,
+      // its year in the same digits as its dates and amounts
+      title: document.querySelector('#fa-printroot .fa-hr-sheettitle')?.textContent,
     };
   });
   expect(table).toEqual({
+    title: 'كشف مرتبات نوفمبر 2026',
     layout: 'fixed',
     cols: [22, 13, 13, 13, 13, 13, 13, 13],
     rows: [

@@ -1,6 +1,10 @@
 #include "downloads.hpp"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "paths.hpp"
 
@@ -34,6 +38,38 @@ std::string freeDownloadPath(const std::string& dir, const std::string& name,
 bool plainFileName(std::string_view name) {
   return !name.empty() && name.size() <= kMaxFileName && name.find('/') == std::string_view::npos &&
          name.find('\0') == std::string_view::npos && name.find("..") == std::string_view::npos;
+}
+
+std::string saveDownload(const std::string& dir, std::string_view name, std::string_view bytes) {
+  if (!plainFileName(name)) return "";
+  std::string plain = downloadFileName(std::string(name));
+  auto taken = [](const std::string& f) {
+    struct stat st;
+    return ::lstat(f.c_str(), &st) == 0;
+  };
+  // The name is taken with O_EXCL: a file of that name that appears between the look and the open
+  // sends the loop to the next number.
+  for (int tries = 0; tries < 100; ++tries) {
+    std::string path = freeDownloadPath(dir, plain, taken);
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return "";
+    }
+    size_t done = 0;
+    while (done < bytes.size()) {
+      ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      done += static_cast<size_t>(n);
+    }
+    bool whole = done == bytes.size();
+    if (::close(fd) != 0) whole = false;
+    if (whole) return path;
+    ::unlink(path.c_str());
+    return "";
+  }
+  return "";
 }
 
 void DownloadLog::started(const std::string& suggested, const std::string& path) {

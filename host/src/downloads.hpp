@@ -22,6 +22,12 @@ std::string freeDownloadPath(const std::string& dir, const std::string& name,
 constexpr size_t kMaxFileName = 255;
 bool plainFileName(std::string_view name);
 
+// Writes `bytes` into a new file in `dir` under the page's `name` (made plain by downloadFileName),
+// numbered as freeDownloadPath numbers it when the name is taken; never over a file, a link or a
+// folder already there, even one that appears meanwhile. Gives the path written, or "" when the
+// name is not a plain file name or the file could not be written whole (nothing is left behind).
+std::string saveDownload(const std::string& dir, std::string_view name, std::string_view bytes);
+
 // The downloads of this run, by the name each was offered under (after downloadFileName), with
 // the path it was written to: "a.pdf" offered twice went to "a.pdf" and then "a (1).pdf", and
 // the page knows only "a.pdf". Keeps the latest kKept downloads.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <set>
+#include <vector>
 
 #include "testutil.hpp"
 
@@ -125,6 +126,53 @@ TEST_F(DownloadedFile, NothingOutsideTheFolderAndNoFolderOrLinkIsEverShown) {
   EXPECT_EQ(downloadedFile(log, dir.path(), "missing.pdf"), "");
   std::string rel = "../" + outside.path().substr(outside.path().rfind('/') + 1) + "/secret.txt";
   EXPECT_EQ(downloadedFile(log, dir.path(), rel), "");
+}
+
+// Files the page hands over whole (the pages of a picture set), written by the host itself.
+class SavedDownload : public ::testing::Test {
+ protected:
+  testing::TempDir dir;
+};
+
+TEST_F(SavedDownload, EachPageOfASetArrivesUnderItsOwnNameAndATakenNameIsNumbered) {
+  testing::writeText(dir / "s-2.png", "an earlier file");
+  EXPECT_EQ(saveDownload(dir.path(), "s-1.png", "one"), dir / "s-1.png");
+  EXPECT_EQ(saveDownload(dir.path(), "s-2.png", "two"), dir / "s-2 (1).png");
+  EXPECT_EQ(saveDownload(dir.path(), "s-1.png", "again"), dir / "s-1 (1).png");
+  EXPECT_EQ(testing::readText(dir / "s-1.png"), "one");
+  EXPECT_EQ(testing::readText(dir / "s-2.png"), "an earlier file");
+  EXPECT_EQ(testing::readText(dir / "s-2 (1).png"), "two");
+  EXPECT_EQ(testing::readText(dir / "s-1 (1).png"), "again");
+}
+
+TEST_F(SavedDownload, BytesAreWrittenAsGivenEvenEmptyOrWithNul) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  EXPECT_EQ(testing::readText(saveDownload(dir.path(), "p.png", bytes)), bytes);
+  EXPECT_EQ(testing::readText(saveDownload(dir.path(), "empty.txt", "")), "");
+}
+
+TEST_F(SavedDownload, ANameThatIsAPathIsRefusedAndNothingIsWritten) {
+  testing::TempDir outside;
+  std::string out = outside.path().substr(outside.path().rfind('/') + 1);
+  for (const std::string& name :
+       std::vector<std::string>{"../" + out + "/x.png", "sub/x.png", "/tmp/x.png", "..", "", "a..png"})
+    EXPECT_EQ(saveDownload(dir.path(), name, "x"), "") << name;
+  EXPECT_FALSE(testing::exists(outside / "x.png"));
+  EXPECT_FALSE(testing::exists(dir / "x.png"));
+}
+
+TEST_F(SavedDownload, ALinkOrFolderOfThatNameIsLeftAloneAndTheFileNumbered) {
+  testing::TempDir outside;
+  testing::writeText(outside / "target.png", "kept");
+  ASSERT_EQ(::symlink((outside / "target.png").c_str(), (dir / "a.png").c_str()), 0);
+  ::mkdir((dir / "b.png").c_str(), 0755);
+  EXPECT_EQ(saveDownload(dir.path(), "a.png", "new"), dir / "a (1).png");
+  EXPECT_EQ(saveDownload(dir.path(), "b.png", "new"), dir / "b (1).png");
+  EXPECT_EQ(testing::readText(outside / "target.png"), "kept");
+}
+
+TEST_F(SavedDownload, AFolderThatCannotBeWrittenGivesNoFile) {
+  EXPECT_EQ(saveDownload(dir / "missing", "a.png", "x"), "");
 }
 
 TEST(Downloads, TheLogKeepsOnlyTheLatestDownloads) {

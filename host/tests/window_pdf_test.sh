@@ -27,10 +27,14 @@ import { writeFileSync } from "fs";
 const d = generate(1, "small");
 const c = d.customers[0];
 d.invoices.slice(0, 500).forEach((i) => (i.custId = c.id));
+// a second customer whose statement is a few pages long
+const c2 = d.customers[1];
+d.invoices.slice(500).forEach((i) => { if (i.custId === c2.id) i.custId = c.id; });
+d.invoices.slice(500, 530).forEach((i) => (i.custId = c2.id));
 writeFileSync(process.argv[1], JSON.stringify(d));
-console.log((c.code ?? 1) + "\t" + d.invoices[d.invoices.length - 1].no + "\t" + c.name);
+console.log((c.code ?? 1) + "\t" + d.invoices[d.invoices.length - 1].no + "\t" + c.name + "\t" + (c2.code ?? 2));
 ' "$root/data/state.json")
-IFS=$'\t' read -r code invoice name <<<"$code"
+IFS=$'\t' read -r code invoice name code2 <<<"$code"
 echo "customer $code: $name"
 echo "an earlier file" >"$HOME/Downloads/كشف حساب - $name.pdf"
 
@@ -122,4 +126,35 @@ case "$size" in "420 x 595"*) ;; *) fail "the invoice's page size $size" ;; esac
 pdftotext "$pdf" "$tmp/text" || fail "pdftotext"
 has_text "رقم $no" || fail "the invoice's number is not in its PDF"
 ! has_text "الفواتير السابقة" || fail "the invoice's PDF shows the screen's tabs"
+# "إرسال صورة" of a statement of a few pages: every page arrives in Downloads under its own name
+# (links clicked in one go left the window only the last), each an A4-shaped PNG, and the last is
+# the file shown.
+before=$(wc -l <"$tmp/shown")
+BUILD="$build" APP_DIST="$repo/app/dist" tools/window-run.sh "$root" "send $code2 A4 إرسال صورة" "$tmp/send.report" >/dev/null
+grep -q "refused kestSaveFile: refused" "$tmp/send.report" || fail "a name with \"..\" was not refused"
+[ ! -e "$HOME/escaped.png" ] || fail "a file was written outside Downloads"
+mapfile -t saved < <(sed -n 's/^[0-9.]* saved //p' "$tmp/send.report")
+[ "${#saved[@]}" -ge 3 ] || fail "${#saved[@]} pictures saved: $(cat "$tmp/send.report")"
+base=${saved[0]%-1.png}
+for i in "${!saved[@]}"; do
+  [ "${saved[$i]}" = "$base-$((i + 1)).png" ] || fail "page $((i + 1)) saved as \"${saved[$i]}\""
+  png="$HOME/Downloads/${saved[$i]}"
+  [ -f "$png" ] || fail "${saved[$i]} is not in Downloads"
+  node -e 'const b = require("fs").readFileSync(process.argv[1]);
+    if (b.toString("latin1", 1, 4) !== "PNG" || b.toString("latin1", 12, 16) !== "IHDR") process.exit(2);
+    const w = b.readUInt32BE(16), h = b.readUInt32BE(20);
+    // an A4 page, portrait: 210 x 297
+    if (w < 400 || Math.abs(h / w - 297 / 210) > 0.02) { console.error(w + " x " + h); process.exit(1); }' "$png" ||
+    fail "${saved[$i]} is not an A4-shaped PNG"
+done
+count=$(ls "$HOME/Downloads" | grep -c -- "-[0-9]*\.png$" || true)
+[ "$count" = "${#saved[@]}" ] || fail "$count pictures in Downloads for ${#saved[@]} pages"
+grep -q "sendmsg " "$tmp/send.report" || fail "the bar said nothing"
+for _ in $(seq 50); do [ "$(wc -l <"$tmp/shown")" -gt "$before" ] && break; sleep 0.1; done
+shown=$(node -e 'const { fileURLToPath } = require("url");
+  const ls = require("fs").readFileSync(process.argv[1], "utf8").split("\n").filter(Boolean);
+  console.log(fileURLToPath(ls[ls.length - 1]));' "$tmp/shown" 2>/dev/null || true)
+[ "$shown" = "$HOME/Downloads/${saved[-1]}" ] || fail "the file manager was asked to show \"$shown\""
+
+echo "real window, statement pictures: ${#saved[@]} A4 pages, all in Downloads"
 echo "real window, statement PDF: ok ($a4; $a5); invoice $no: 1 page A5, $(stat -c %s "$pdf") bytes"

@@ -14,8 +14,10 @@ import {
   pairMinutes,
   patches,
   periodLabel,
+  printedPeriodLabel,
   readSalary,
   resolvePeriod,
+  type Period,
   rowValid,
   saveEmployee,
   setDay,
@@ -114,6 +116,18 @@ describe('pay periods', () => {
     expect([monthName('2026-11', 'en'), monthTab('2026-01', 'en')]).toEqual(['November 2026', 'January 26']);
     const month = resolvePeriod({ kind: 'month', anchor: '2026-03-10', from: '', to: '' }, TODAY);
     expect(periodLabel(month, 'en')).toBe('March 2026');
+  });
+
+  it('writes the year of a printed label in ASCII digits, as the printed dates are', () => {
+    const at = (kind: 'month' | 'week', anchor: string) =>
+      resolvePeriod({ kind, anchor, from: '', to: '' }, TODAY);
+    const cases: [Period, 'ar' | 'en', string][] = [
+      [at('month', '2026-12-05'), 'ar', 'ديسمبر 2026'],
+      [at('month', '2026-05-31'), 'ar', 'مايو 2026'],
+      [at('month', '2026-12-05'), 'en', 'December 2026'],
+      [at('week', '2026-11-27'), 'ar', '2026-11-21 → 2026-11-27'],
+    ];
+    for (const [p, l, text] of cases) expect(printedPeriodLabel(p, l)).toBe(text);
   });
 });
 

@@ -273,6 +273,19 @@ export function periodLabel(p: Period, l: Lang = 'ar'): string {
   return p.kind === 'month' ? monthName(p.from.slice(0, 7), l) : p.from + ' → ' + p.to;
 }
 
+// Printed documents write every number in ASCII digits, as their dates and amounts are.
+const PRINTED_MONTH_FMT = new Intl.DateTimeFormat(locale('ar') + '-u-nu-latn', {
+  month: 'long',
+  year: 'numeric',
+  timeZone: 'UTC',
+});
+
+/** The period's label on a printed document: as periodLabel, the year in ASCII digits ("ديسمبر 2026"). */
+export function printedPeriodLabel(p: Period, l: Lang = 'ar'): string {
+  if (p.kind !== 'month' || l === 'en') return periodLabel(p, l);
+  return PRINTED_MONTH_FMT.format(monthDate(p.from.slice(0, 7)));
+}
+
 /** The month YYYY-MM that is `n` months after `month`. */
 export function addMonths(month: string, n: number): string {
   const t = Number(month.slice(0, 4)) * 12 + Number(month.slice(5, 7)) - 1 + n;

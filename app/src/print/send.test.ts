@@ -5,9 +5,12 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { SEND_TEXTS, sendDocument } from './send';
 import { capturePages } from './share';
 
-vi.mock('./share', () => ({ capturePages: vi.fn() }));
+vi.mock('./share', async (actual) => ({
+  ...(await actual<typeof import('./share')>()),
+  capturePages: vi.fn(),
+}));
 
-type Host = { kestPrintPdf?: unknown; kestReveal?: unknown };
+type Host = { kestPrintPdf?: unknown; kestReveal?: unknown; kestSaveFile?: unknown };
 const host = window as unknown as Host;
 
 function settle<T>() {
@@ -36,6 +39,7 @@ beforeEach(() => {
 afterEach(() => {
   delete host.kestPrintPdf;
   delete host.kestReveal;
+  delete host.kestSaveFile;
   vi.useRealTimers();
 });
 
@@ -118,5 +122,56 @@ describe('downloads', () => {
     expect(click).toHaveBeenCalledTimes(2);
     expect(reveal).toHaveBeenCalledWith('renamed-Invoice-12-2.png');
     click.mockRestore();
+  });
+
+  describe('in the desktop window, the program writes each file the page hands it', () => {
+    const pages = ['one', 'two', 'three'].map((t) => ({ blob: new Blob([t]), width: 10, height: 14 }));
+    const click = () => vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => undefined);
+
+    it('one file at a time, each after the one before is written, under its own name; the last is shown', async () => {
+      vi.useRealTimers(); // FileReader answers on a real task
+      vi.mocked(capturePages).mockResolvedValue(pages);
+      const links = click();
+      const calls: { name: string; text: string; show: boolean; busy: number }[] = [];
+      let busy = 0;
+      host.kestSaveFile = vi.fn(async (name: string, base64: string, show: boolean) => {
+        calls.push({ name, text: atob(base64), show, busy: ++busy });
+        await new Promise((r) => setTimeout(r, 1));
+        busy--;
+        return name;
+      });
+      const reveal = vi.fn(() => Promise.resolve('ok'));
+      host.kestReveal = reveal;
+      const result = await sendDocument(el('#inv'), 'image', 'فاتورة-12');
+      expect(result).toEqual({ text: SEND_TEXTS.downloadedSend, ok: true });
+      expect(calls).toEqual([
+        { name: 'Invoice-12-1.png', text: 'one', show: false, busy: 1 },
+        { name: 'Invoice-12-2.png', text: 'two', show: false, busy: 1 },
+        { name: 'Invoice-12-3.png', text: 'three', show: true, busy: 1 },
+      ]);
+      expect(links).not.toHaveBeenCalled();
+      expect(reveal).not.toHaveBeenCalled(); // the program shows the last file itself
+      links.mockRestore();
+    });
+
+    it('a file the program refuses stops the set and says the sending failed', async () => {
+      vi.useRealTimers();
+      vi.mocked(capturePages).mockResolvedValue(pages);
+      const links = click();
+      host.kestSaveFile = vi.fn((name: string) =>
+        name.endsWith('-2.png')
+          ? Promise.reject(new Error('kestSaveFile: cannot write into Downloads'))
+          : Promise.resolve(name),
+      );
+      const warn = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+      expect(await sendDocument(el('#inv'), 'image', 'فاتورة-12')).toEqual({
+        text: SEND_TEXTS.failed,
+        ok: false,
+      });
+      expect(host.kestSaveFile).toHaveBeenCalledTimes(2);
+      expect(links).not.toHaveBeenCalled();
+      warn.mockRestore();
+      links.mockRestore();
+    });
   });
 });

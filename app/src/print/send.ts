@@ -3,7 +3,7 @@
 import { readPrintSettings, statementPageTitle, PRINT_KEY } from '../core/print';
 import { pdfPageSize, pngNames, shareFileName, writePdf } from '../core/share';
 import { cleanupPrint, printElement } from './print';
-import { capturePages } from './share';
+import { capturePages, dataUrlOf } from './share';
 import { statementCapture } from './statement';
 import { SEND_TEXTS, type SendKind, type SendResult } from './sendTexts';
 
@@ -80,7 +80,30 @@ function canShare(files: File[]): boolean {
   }
 }
 
-function download(files: File[]): void {
+type HostSave = (name: string, base64: string, show: boolean) => Promise<unknown>;
+
+/**
+ * The desktop program's window takes a file from the page and writes it into Downloads itself
+ * (kestSaveFile): its view keeps only the last of several links clicked in one go.
+ */
+function hostSave(win: Window = window): HostSave | null {
+  const f = (win as { kestSaveFile?: HostSave }).kestSaveFile;
+  return typeof f === 'function' ? f : null;
+}
+
+/**
+ * Saves the files and has the last one shown. The desktop program is handed one file at a time,
+ * each after the one before is written, and shows the last; a browser gets a link per file.
+ */
+async function download(files: File[]): Promise<void> {
+  const save = hostSave();
+  if (save) {
+    for (let i = 0; i < files.length; i++) {
+      const data = await dataUrlOf(files[i]);
+      await save(files[i].name, data.slice(data.indexOf(',') + 1), i === files.length - 1);
+    }
+    return;
+  }
   let last = '';
   for (const f of files) last = downloadBlob(f);
   if (last) revealDownload(last);
@@ -178,16 +201,18 @@ export async function sendDocument(
     } catch (e) {
       if (e instanceof DOMException && e.name === 'AbortError') return { text: '', ok: true };
       try {
-        download(files);
-      } catch {
+        await download(files);
+      } catch (err) {
+        console.warn('saving the files failed:', err instanceof Error ? err.message : err);
         return { text: SEND_TEXTS.failed, ok: false };
       }
       return { text: plain ? SEND_TEXTS.downloadedPlain : SEND_TEXTS.downloaded, ok: true };
     }
   }
   try {
-    download(files);
-  } catch {
+    await download(files);
+  } catch (e) {
+    console.warn('saving the files failed:', e instanceof Error ? e.message : e);
     return { text: SEND_TEXTS.failed, ok: false };
   }
   return { text: plain ? SEND_TEXTS.downloadedPlain : SEND_TEXTS.downloadedSend, ok: true };

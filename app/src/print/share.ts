@@ -201,7 +201,7 @@ export function pictureStyles(): string[] {
 /** The page's font files as data: addresses, fetched once for the page's life. */
 const fontFiles = new Map<string, Promise<string>>();
 
-function dataUrlOf(blob: Blob): Promise<string> {
+export function dataUrlOf(blob: Blob): Promise<string> {
   return new Promise((resolve, reject) => {
     const r = new FileReader();
     r.onload = () => resolve(String(r.result));

@@ -52,6 +52,10 @@ constexpr gint kShowItemsMs = 4000;
 // window.kestPrintPdf(name) sends the page's next print into a PDF file of that name in Downloads
 // and resolves with the name written once it is there; window.kestReveal(name) shows a downloaded
 // file in the file manager. Both take a file name only, never a path.
+// window.kestSaveFile(name, base64, show) writes a file the page made (a page of a picture set)
+// into Downloads under that name, numbered when it is taken, resolves with the name written, and
+// with `show` shows it in the file manager. The page hands each file over and waits for it: links
+// clicked in one go leave the view only the last of them.
 constexpr char kBindingScript[] = R"JS((function () {
   var hs = window.webkit && window.webkit.messageHandlers;
   var h = hs && hs.kestSave;
@@ -69,6 +73,12 @@ constexpr char kBindingScript[] = R"JS((function () {
   window.kestSave = bind('kestSave');
   window.kestPrintPdf = bind('kestPrintPdf');
   window.kestReveal = bind('kestReveal');
+  var saveFile = hs.kestSaveFile.postMessage.bind(hs.kestSaveFile);
+  window.kestSaveFile = function (name, data, show) {
+    if (typeof name !== 'string' || typeof data !== 'string')
+      return Promise.reject(new TypeError('kestSaveFile takes a name and base64 text'));
+    return saveFile({ t: token, d: name, b: data, s: !!show });
+  };
   // The window's own start screen gives way with the page's first drawing that shows something (the
   // page's own start screen, or its first screen when the document came first); where paint timing
   // is not known, with the first frame after the page's parsing.
@@ -665,6 +675,55 @@ gboolean onKestReveal(WebKitUserContentManager*, JSCValue* value, WebKitScriptMe
   return TRUE;
 }
 
+// kestSaveFile({d: name, b: base64, s: show}): see kBindingScript. The file is written at once;
+// it goes into the download log under the page's name, so that kestReveal finds it as a download.
+gboolean onKestSaveFile(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                        gpointer data) {
+  auto* w = static_cast<Window*>(data);
+  std::string name, base64;
+  bool show = false;
+  if (fromOwnPage(*w) && scriptText(*w, value, &name) && plainFileName(name)) {
+    JSCValue* b = jsc_value_object_get_property(value, "b");
+    JSCValue* s = jsc_value_object_get_property(value, "s");
+    if (jsc_value_is_string(b)) {
+      gchar* text = jsc_value_to_string(b);
+      base64 = text;
+      g_free(text);
+    } else {
+      name.clear();
+    }
+    show = jsc_value_is_boolean(s) && jsc_value_to_boolean(s);
+    g_object_unref(b);
+    g_object_unref(s);
+  } else {
+    name.clear();
+  }
+  static constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
+  if (name.empty() || base64.find_first_not_of(kBase64) != std::string::npos) {
+    webkit_script_message_reply_return_error_message(reply, "kestSaveFile: refused");
+    return TRUE;
+  }
+  gsize n = 0;
+  guchar* bytes = base64.empty() ? nullptr : g_base64_decode(base64.c_str(), &n);
+  std::string dir = downloadsDir();
+  ::mkdir(dir.c_str(), 0755);
+  std::string path = saveDownload(dir, name, std::string_view(reinterpret_cast<const char*>(bytes), n));
+  g_free(bytes);
+  if (path.empty()) {
+    w->log("FS-ERR cannot write a file into " + dir);
+    webkit_script_message_reply_return_error_message(reply, "kestSaveFile: cannot write into Downloads");
+    return TRUE;
+  }
+  w->downloads.started(name, path);
+  w->downloads.finished(path);
+  settleReveals(w);
+  if (show) showInFolder(path);
+  JSCValue* v = jsc_value_new_string(jsc_value_get_context(value), path.substr(path.rfind('/') + 1).c_str());
+  webkit_script_message_reply_return_value(reply, v);
+  g_object_unref(v);
+  return TRUE;
+}
+
 std::string downloadPath(WebKitDownload* download) {
   const gchar* uri = webkit_download_get_destination(download);
   gchar* path = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr;
@@ -1008,6 +1067,9 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "kestPrintPdf", nullptr);
   g_signal_connect(content, "script-message-with-reply-received::kestReveal", G_CALLBACK(onKestReveal), &w);
   webkit_user_content_manager_register_script_message_handler_with_reply(content, "kestReveal", nullptr);
+  g_signal_connect(content, "script-message-with-reply-received::kestSaveFile", G_CALLBACK(onKestSaveFile),
+                   &w);
+  webkit_user_content_manager_register_script_message_handler_with_reply(content, "kestSaveFile", nullptr);
   g_signal_connect(content, "script-message-received::kestShown", G_CALLBACK(onShown), &w);
   webkit_user_content_manager_register_script_message_handler(content, "kestShown");
 

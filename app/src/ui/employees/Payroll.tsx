@@ -20,7 +20,7 @@ import {
   type Slip,
 } from '../../core/payroll';
 import { readNumber, str } from '../../core/read';
-import { hm, monthName, monthTab, periodLabel, type Period } from '../../core/staff';
+import { hm, monthName, monthTab, periodLabel, printedPeriodLabel, type Period } from '../../core/staff';
 import { ConfirmButton } from '../common/ConfirmButton';
 import { PrintButton, ShareBar } from '../print';
 import { useDrawn } from './drawn';
@@ -206,7 +206,7 @@ const PaySlip = memo(function PaySlip(props: {
   return (
     <div class="fa-card fa-hr-slip" ref={ref} data-id={s.emp.id} {...docAttrs(pl)}>
       <div class="fa-hr-sliphead">
-        <b>{EP.slipHead}</b> <span>{periodLabel(p, pl)}</span>
+        <b>{EP.slipHead}</b> <span>{printedPeriodLabel(p, pl)}</span>
       </div>
       <div class="fa-hr-slipname">
         <b>{str(s.emp.name)}</b> {money(s.salary)}
@@ -318,7 +318,7 @@ function Sheet(props: { doc: Doc; slips: Slip[]; p: Period; withAbs: boolean; to
   // the sheet is drawn in the language documents print in
   const pl = usePrintLang();
   const EP = inLang(ET, pl);
-  const label = periodLabel(props.p, pl);
+  const label = printedPeriodLabel(props.p, pl);
   // the sheet lies below the slips: its rows come after them, a dozen a task
   const drawn = useDrawn(props.slips.length, 0, 12);
   const brand =
