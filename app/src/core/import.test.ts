@@ -197,6 +197,31 @@ describe('parts of a file', () => {
     expect(r.red).toBe(red);
     if (kinds.length) expect(r.parts[0].items).toEqual(items());
   });
+
+  it('names in English the sheets of a workbook that names none, and keeps the names a file gives', () => {
+    // the reader names the sheets of such a workbook "ورقة 1", "ورقة 2", ...
+    const unnamed = [
+      sheet('ورقة 1', [['a']]),
+      sheet('ورقة 12', [
+        ['التاريخ', 'وارد'],
+        ['x', '1'],
+      ]),
+    ];
+    const named = [sheet('ورقة العملاء', [['a']]), sheet('ورقة 3 قديمة', [['a']])];
+    setLang('en');
+    try {
+      expect(fileParts(unnamed, null).red).toContain('Could not tell what sheet «Sheet 1» is.');
+      expect(MSG.sheetPrefix('ورقة 12')).toBe('Sheet «Sheet 12»: ');
+      expect(named.map((s) => MSG.sheetPrefix(s.name))).toEqual([
+        'Sheet «ورقة العملاء»: ',
+        'Sheet «ورقة 3 قديمة»: ',
+      ]);
+    } finally {
+      setLang('ar');
+    }
+    // in Arabic the name shows as the reader gave it
+    expect(MSG.sheetPrefix('ورقة 12')).toBe('ورقة «ورقة 12»: ');
+  });
 });
 
 // ---- plans ----

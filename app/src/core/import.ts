@@ -185,6 +185,15 @@ export const TEMPLATE_ROWS = texts(
 /** The source written on an imported cash row without one; kept in the document in Arabic. */
 export const FROM_DEFAULT = 'استيراد من إكسيل';
 
+/**
+ * A sheet's name as the English interface shows it: the name the reader gives a sheet of a workbook
+ * that names none ("ورقة 2") reads "Sheet 2"; a name the file gives stays as it is.
+ */
+export function sheetNameEn(name: string): string {
+  const m = /^ورقة (\d+)$/.exec(name);
+  return m ? 'Sheet ' + m[1] : name;
+}
+
 export const MSG = texts(
   'import.MSG',
   {
@@ -244,7 +253,9 @@ export const MSG = texts(
       'Statement headings not found (name + date + debit/credit are needed). Download the template.',
     noHeader: 'Heading row not found (a «الاسم» column is needed). Download the template.',
     unknownSheet: (name: string) =>
-      'Could not tell what sheet «' + name + '» is. Name it: العملاء، الموردين، الأصناف، الخزنة or كشف حساب.',
+      'Could not tell what sheet «' +
+      sheetNameEn(name) +
+      '» is. Name it: العملاء، الموردين، الأصناف، الخزنة or كشف حساب.',
     emptyName: 'The name is empty',
     exists: 'Already there',
     badBal: 'The balance is not a valid number',
@@ -283,7 +294,7 @@ export const MSG = texts(
     stmtExists: 'Already in the statement',
     readError: 'Could not read the file. Make sure it is Excel (xlsx) or CSV.',
     noRows: 'The file has no data rows.',
-    sheetPrefix: (sheet: string) => 'Sheet «' + sheet + '»: ',
+    sheetPrefix: (sheet: string) => 'Sheet «' + sheetNameEn(sheet) + '»: ',
     ignored: 'Sheets ignored: ',
     cashSummary: (totalIn: string, totalOut: string) => 'In ' + totalIn + ' · out ' + totalOut,
     stmtSummary: (accounts: number, debits: string, credits: string) =>

@@ -1,5 +1,6 @@
 // @vitest-environment jsdom
 import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { conflictLabel, NUMBER_NOTE, RENUMBERED_NOTE } from '../../core/merge';
 import {
   autoEntryStep,
   badgeText,
@@ -9,6 +10,7 @@ import {
   replaceName,
   REVIEW_BUTTON_ID,
   REVIEW_PANEL_ID,
+  reviewLabelEn,
   SAVE_FAILED_TEXT,
   type ReviewRow,
 } from './pageaids';
@@ -183,5 +185,32 @@ describe('the list of records edited in two places', () => {
     } finally {
       document.documentElement.lang = 'ar';
     }
+  });
+
+  it.each<[string, string, string]>([
+    // the merge's labels as it writes them, its own words in English, the records' texts kept
+    [
+      'invoices',
+      conflictLabel('invoices', { id: 5, no: 2016 }) + NUMBER_NOTE(2015),
+      'Invoice 2016 (was no. 2015, taken on another device)',
+    ],
+    [
+      'invoices',
+      'فاتورة 14' + NUMBER_NOTE(12) + RENUMBERED_NOTE,
+      'Invoice 14 (was no. 12, taken on another device) (made on both devices under one number, both kept)',
+    ],
+    ['customers', 'محلي' + RENUMBERED_NOTE, 'محلي (made on both devices under one number, both kept)'],
+    ['cashbook', conflictLabel('cashbook', { id: 8, amount: 250 }), 'Entry 250'],
+    [
+      'cashbook',
+      conflictLabel('cashbook', { id: 8 }) + RENUMBERED_NOTE,
+      'Entry  (made on both devices under one number, both kept)',
+    ],
+    // a name that starts with the merge's words is a name
+    ['customers', 'فاتورة الأمل', 'فاتورة الأمل'],
+    ['cashbook', 'حركة نقل 90', 'حركة نقل 90'],
+    ['cashbook', 'كهربا المصنع 250', 'كهربا المصنع 250'],
+  ])('a label of %s in English: %s', (coll, label, en) => {
+    expect(reviewLabelEn(coll, label)).toBe(en);
   });
 });

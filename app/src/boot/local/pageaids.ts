@@ -154,11 +154,28 @@ export interface ReviewRow {
   at?: string;
 }
 
+/**
+ * A label the merge wrote, in English: its own words ("فاتورة 14", "حركة" of an entry without a
+ * note, the notes on a number taken on another device or an id made on both) read in English; the
+ * names, notes and numbers the records carry stay as they are. The stored label stays Arabic.
+ */
+export function reviewLabelEn(coll: string, label: string): string {
+  let out = label
+    .replace(/ \(كان رقم (.*?) واتاخد على جهاز تاني\)/g, ' (was no. $1, taken on another device)')
+    .replace(
+      / \(اتعمل على الجهازين بنفس الرقم، الاتنين اتحفظوا\)/g,
+      ' (made on both devices under one number, both kept)',
+    );
+  if (coll === 'invoices') out = out.replace(/^فاتورة (?=\S)/, 'Invoice ');
+  if (coll === 'cashbook') out = out.replace(/^حركة(?= [-\d.]*(?: \(|$))/, 'Entry');
+  return out;
+}
+
 /** One row's text: the collection word, " — ", the label (or the id), and the date in parentheses. */
 export function reviewRowText(e: ReviewRow, en = false): string {
   const word = (en ? REVIEW_EN.words : COLLECTION_WORDS)[e.coll] ?? e.coll;
   const label = e.label !== undefined && e.label !== null && e.label !== '' ? e.label : String(e.id);
-  return word + ' — ' + label + (e.at ? '  (' + e.at + ')' : '');
+  return word + ' — ' + (en ? reviewLabelEn(e.coll, label) : label) + (e.at ? '  (' + e.at + ')' : '');
 }
 
 export interface ReviewStore {

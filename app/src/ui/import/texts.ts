@@ -1,5 +1,5 @@
 // Texts of the settings tab "استيراد من إكسيل". The messages of the plans are in core/import (MSG).
-import type { Kind } from '../../core/import';
+import { sheetNameEn, type Kind } from '../../core/import';
 import { texts } from '../../core/lang';
 
 export const IT = texts(
@@ -82,7 +82,7 @@ export const IT = texts(
     noDeflate: 'This browser cannot open Excel. Save the file as CSV and try again.',
     oldXls:
       'This is an old Excel file (xls). Open it in Excel, save it as «Excel Workbook (xlsx)» and try again.',
-    ofSheet: (sheet: string) => ' (sheet «' + sheet + '»)',
+    ofSheet: (sheet: string) => ' (sheet «' + sheetNameEn(sheet) + '»)',
     willAdd: 'Will be added',
     willSkip: 'Will be skipped (exists)',
     hasError: 'Has an error',
