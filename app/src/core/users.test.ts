@@ -75,8 +75,16 @@ describe('presenceLine', () => {
     expect(presenceLine({ last_seen: seen }, now).startsWith(head)).toBe(true);
   });
 
-  it('shows missing times as the screen says', () => {
+  it('shows missing times as the screen says, in either language', () => {
     expect(presenceLine(undefined, now)).toBe('⚪ غير متصل · آخر دخول: لم يدخل بعد · آخر ظهور: -');
+    setLang('en');
+    try {
+      expect(presenceLine({ last_seen: at(60_000) }, now)).toMatch(
+        /^🟢 Online now · Last login: not yet · Last seen: \d\d\/12 \d\d:\d\d$/,
+      );
+    } finally {
+      setLang('ar');
+    }
   });
 });
 

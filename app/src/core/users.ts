@@ -91,15 +91,33 @@ export interface Presence {
   last_seen?: unknown;
 }
 
-/** The presence line of a user's card at the moment `now` (ms). */
+const PRESENCE = texts(
+  'users.PRESENCE',
+  {
+    online: '🟢 متصل الآن',
+    offline: '⚪ غير متصل',
+    lastLogin: ' · آخر دخول: ',
+    never: 'لم يدخل بعد',
+    lastSeen: ' · آخر ظهور: ',
+  },
+  {
+    online: '🟢 Online now',
+    offline: '⚪ Offline',
+    lastLogin: ' · Last login: ',
+    never: 'not yet',
+    lastSeen: ' · Last seen: ',
+  },
+);
+
+/** The presence line of a user's card at the moment `now` (ms), in the interface's language. */
 export function presenceLine(p: Presence | undefined, now: number): string {
   const seen = typeof p?.last_seen === 'string' ? Date.parse(p.last_seen) : NaN;
   const online = Number.isFinite(seen) && now - seen < ONLINE_WITHIN;
   return (
-    (online ? '🟢 متصل الآن' : '⚪ غير متصل') +
-    ' · آخر دخول: ' +
-    (localStamp(p?.last_login) || 'لم يدخل بعد') +
-    ' · آخر ظهور: ' +
+    (online ? PRESENCE.online : PRESENCE.offline) +
+    PRESENCE.lastLogin +
+    (localStamp(p?.last_login) || PRESENCE.never) +
+    PRESENCE.lastSeen +
     (localStamp(p?.last_seen) || '-')
   );
 }
