@@ -1,6 +1,6 @@
 // Everything the program needs from the platform: the window with its browser view and the page
-// bindings (kestSave, kestPaper, kestPrintPdf, kestReveal), downloads, external links, showing a file
-// in the desktop's file manager, the message box and the user's folders.
+// bindings (kestSave, kestPaper, kestPrintPdf, kestReveal, kestSaveFile), downloads, external links,
+// showing a file in the desktop's file manager, the message box and the user's folders.
 // One implementation per platform lives beside this header (webkitgtk.cpp on Linux).
 #pragma once
 
