@@ -104,6 +104,18 @@ describe('the local backend in the page', () => {
     const late = entryButton();
     vi.advanceTimersByTime(2000);
     expect(late.click).not.toHaveBeenCalled();
+    late.el.remove();
+  });
+
+  it('presses the entry button as soon as it is put on the page, once', async () => {
+    vi.resetModules();
+    await import('./localonly');
+    const entry = entryButton();
+    await vi.advanceTimersByTimeAsync(0); // before the next check of the 400 ms round
+    expect(entry.click).toHaveBeenCalledOnce();
+    vi.advanceTimersByTime(2000);
+    expect(entry.click).toHaveBeenCalledOnce();
+    entry.el.remove();
   });
 });
 

@@ -182,11 +182,21 @@ interface BootWindow {
   w.__FA_OFFLINE_STATUS = emu.status;
 
   if (emu.localOnly) {
-    const entry = setInterval(() => {
-      if (choosing) return;
-      if (Date.now() - started > 60000 || autoEntryStep(document, w.__faBusy === true) === 'stop')
+    let entering = true;
+    const step = () => {
+      if (!entering || choosing) return;
+      if (Date.now() - started > 60000 || autoEntryStep(document, w.__faBusy === true) === 'stop') {
+        entering = false;
         clearInterval(entry);
-    }, 400);
+        watch?.disconnect();
+      } else if (watch && document.querySelector('.fa-topbar')) watch.disconnect(); // no splash comes now
+    };
+    const entry = setInterval(step, 400);
+    // The entry splash's button is pressed as soon as the splash is put on the page, before it is
+    // painted: the check every 400 ms alone left it on screen, and the working screen waiting, for up
+    // to that long.
+    const watch = typeof MutationObserver === 'function' ? new MutationObserver(step) : null;
+    watch?.observe(document.documentElement, { childList: true, subtree: true });
     setInterval(() => replaceName(document, FALLBACK_FACTORY_NAME, OWNER_COMPANY_NAME), 700);
   }
 
