@@ -12,8 +12,10 @@
 //           "pdffail <reason>", then close
 //   send <customer code> <A4|A5> <button label>
 //           that statement through a button of its sharing bar (pictures, picture PDF); reports
-//           "sent <file name>" for the file the page asks to show, "saved <file name>" for each
-//           file the program writes (kestSaveFile), and "sendmsg <the bar's message>"
+//           "pressed" as the button is pressed, "sent <file name>" for the file the page asks to
+//           show, "handing" as the first file is handed to the program, "saved <file name>" for
+//           each file the program writes (kestSaveFile), "handover <ms> ms <base64 chars>" once the
+//           last is written, and "sendmsg <the bar's message>"
 //   pdfinv <invoice number> [A5]
 //           the same for that invoice's card and its PDF button
 //   pdfpay [A5]
@@ -226,10 +228,22 @@
       return reveal(name);
     };
     var saveFile = w.kestSaveFile;
+    // the hand-over: from the first file handed to the window to the last one written, and the
+    // base64 text it took
+    var firstSave = null;
+    var handed = 0;
     w.kestSaveFile = function (name, data, show) {
+      if (firstSave === null) {
+        firstSave = performance.now();
+        say('handing');
+      }
+      handed += data.length;
       return saveFile(name, data, show).then(function (written) {
         say('saved ' + written);
-        if (show) say('sent ' + written);
+        if (show) {
+          say('handover ' + (performance.now() - firstSave).toFixed(0) + ' ms ' + handed + ' chars');
+          say('sent ' + written);
+        }
         return written;
       });
     };
@@ -245,6 +259,7 @@
     statement(function () {
       var b = button('.fa-st-actions', words.slice(3).join(' '));
       if (!b) return failed('no ' + words.slice(3).join(' ') + ' button');
+      say('pressed');
       b.click();
       when('the bar\'s message', function () {
         var m = document.querySelector('.fa-st-actions .fa-sendmsg');

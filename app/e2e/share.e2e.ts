@@ -204,6 +204,8 @@ test.describe('a statement of 200 rows', () => {
       expect(w).toBeGreaterThan(1200);
       expect(h).toBe(Math.round((w * 595) / 420));
     }
+    // every page ends on a whole row and the next starts with one (no row cut between pages)
+    execFileSync('node', ['../tools/page-cuts.mjs', ...files.map((f) => f.file)]);
     // the screen is as it was: the card shows its window, the paper copy is gone
     await expect(page.locator('#fa-stmtroot')).toBeEmpty();
     await expect(page.locator('.fa-st-card')).toBeVisible();

@@ -127,8 +127,8 @@ pdftotext "$pdf" "$tmp/text" || fail "pdftotext"
 has_text "رقم $no" || fail "the invoice's number is not in its PDF"
 ! has_text "الفواتير السابقة" || fail "the invoice's PDF shows the screen's tabs"
 # "إرسال صورة" of a statement of a few pages: every page arrives in Downloads under its own name
-# (links clicked in one go left the window only the last), each an A4-shaped PNG, and the last is
-# the file shown.
+# (links clicked in one go left the window only the last), each an A4-shaped PNG cut between rows,
+# and the last is the file shown.
 before=$(wc -l <"$tmp/shown")
 BUILD="$build" APP_DIST="$repo/app/dist" tools/window-run.sh "$root" "send $code2 A4 إرسال صورة" "$tmp/send.report" >/dev/null
 grep -q "refused kestSaveFile: refused" "$tmp/send.report" || fail "a name with \"..\" was not refused"
@@ -147,6 +147,12 @@ for i in "${!saved[@]}"; do
     if (w < 400 || Math.abs(h / w - 297 / 210) > 0.02) { console.error(w + " x " + h); process.exit(1); }' "$png" ||
     fail "${saved[$i]} is not an A4-shaped PNG"
 done
+# Each page is cut between two rows, none through one (the picture's rows once landed 12 px above
+# where the page measured them: a sliver of the next row under each page, the top of the next
+# page's first row cut off).
+paths=()
+for f in "${saved[@]}"; do paths+=("$HOME/Downloads/$f"); done
+cuts=$(node tools/page-cuts.mjs "${paths[@]}" 2>&1) || fail "the pages cut through rows: $cuts"
 count=$(ls "$HOME/Downloads" | grep -c -- "-[0-9]*\.png$" || true)
 [ "$count" = "${#saved[@]}" ] || fail "$count pictures in Downloads for ${#saved[@]} pages"
 grep -q "sendmsg " "$tmp/send.report" || fail "the bar said nothing"
@@ -156,5 +162,5 @@ shown=$(node -e 'const { fileURLToPath } = require("url");
   console.log(fileURLToPath(ls[ls.length - 1]));' "$tmp/shown" 2>/dev/null || true)
 [ "$shown" = "$HOME/Downloads/${saved[-1]}" ] || fail "the file manager was asked to show \"$shown\""
 
-echo "real window, statement pictures: ${#saved[@]} A4 pages, all in Downloads"
+echo "real window, statement pictures: ${#saved[@]} A4 pages, all in Downloads; $cuts"
 echo "real window, statement PDF: ok ($a4; $a5); invoice $no: 1 page A5, $(stat -c %s "$pdf") bytes"

@@ -129,6 +129,94 @@ describe('planPages', () => {
   });
 });
 
+describe('page plans around the page height', () => {
+  // The same page as above: 840 px wide, 1190 high, 1174 usable; the head ends at 200, the table
+  // (its head) starts at CSS 70 → 164. A page holds 974 px of rows: 24 rows of 20 CSS px (960 px)
+  // and 14 px to spare; the 25th row goes over.
+  const S = 840;
+  const limit = pageHeight(S) - 16;
+  const px = (y: number) => (y + 12) * 2;
+  const HEAD = 200;
+  const ABOVE = 164;
+  /** Marks for rows of the given CSS heights under the head, and the picture's height with `after` CSS px below them. */
+  const doc = (heights: number[], after: number, tableTop?: number) => {
+    let y = 88;
+    const rowBottoms = heights.map((h) => (y += h));
+    return { marks: { headBottom: 88, rowBottoms, tableTop }, T: px(y + after) + 12 * 2 };
+  };
+  const rows = (n: number, h = 20) => Array.from({ length: n }, () => h);
+
+  it.each([
+    // [what, row heights, CSS px after the rows, table top, each page's repeated top]
+    [
+      'rows filling the last page to its foot: the margin under them starts no page',
+      rows(48),
+      0,
+      70,
+      [HEAD, HEAD],
+    ],
+    ['totals that fit under the last row', rows(30), 40, 70, [HEAD, HEAD]],
+    [
+      'totals 2 px too tall for the foot: a page of their own, under the heading alone',
+      rows(48),
+      8,
+      70,
+      [HEAD, HEAD, ABOVE],
+    ],
+    [
+      'the same without the table top: the table head repeats over them',
+      rows(48),
+      8,
+      undefined,
+      [HEAD, HEAD, HEAD],
+    ],
+    ['totals taller than a page go on over the next pages', rows(10), 1200, 70, [HEAD, ABOVE, ABOVE, ABOVE]],
+    [
+      'a row taller than a page goes on under the table head',
+      [20, 1500, 20],
+      30,
+      70,
+      [HEAD, HEAD, HEAD, HEAD, HEAD],
+    ],
+    ['a row exactly a page of rows high', [487, 487, 20], 0, 70, [HEAD, HEAD, HEAD]],
+  ])('%s', (_, heights, after, tableTop, tops) => {
+    const { marks, T } = doc(heights, after, tableTop);
+    const pages = planPages(S, T, marks);
+    const rowsEnd = px(marks.rowBottoms[marks.rowBottoms.length - 1]);
+    expect(pages.map((p) => p[0][1])).toEqual(tops);
+    for (const p of pages) {
+      expect(p[0][0]).toBe(0);
+      // never a page of nothing but its repeated top, never a page over its usable height
+      expect(p.length).toBeGreaterThan(1);
+      expect(p.reduce((n, [a, b]) => n + b - a, 0)).toBeLessThanOrEqual(limit);
+      // the table head stays off a page that holds no row
+      if (p[0][1] !== HEAD) expect(p[1][0]).toBeGreaterThanOrEqual(rowsEnd);
+    }
+    // The bodies tile the picture under the head in order, down to the element's end at least.
+    const flat = pages.flatMap((p) => p.slice(1));
+    expect(flat[0][0]).toBe(HEAD);
+    for (let i = 1; i < flat.length; i++) expect(flat[i][0]).toBe(flat[i - 1][1]);
+    expect(flat[flat.length - 1][1]).toBeGreaterThanOrEqual(T - 24);
+    // A page's rows end on a row's bottom, unless the row is taller than a page of rows.
+    const bottoms = new Set(marks.rowBottoms.map(px));
+    for (const p of pages.slice(0, -1)) {
+      const end = p[p.length - 1][1];
+      const row = marks.rowBottoms.findIndex((y) => px(y) >= end);
+      const tall = row >= 0 && px(marks.rowBottoms[row]) - px(marks.rowBottoms[row - 1] ?? 88) > limit - HEAD;
+      if (end <= rowsEnd && !tall) expect(bottoms.has(end)).toBe(true);
+    }
+  });
+
+  it('groups pages under the heading alone into bands like the others', () => {
+    const { marks, T } = doc(rows(10), 1200, 70);
+    const plan = planPages(S, T, marks);
+    expect(planBands(plan, HEAD, 2000).map((b) => [b.first, b.last])).toEqual([
+      [0, 1],
+      [2, 3],
+    ]);
+  });
+});
+
 describe('planBands', () => {
   // pages as planPages gives them: the heading [0, 200) then the rows
   const page = (a: number, b: number): PagePlan => [

@@ -86,6 +86,11 @@ export function pageHeight(width: number): number {
 export interface TableMarks {
   headBottom: number;
   rowBottoms: number[];
+  /**
+   * The top of the table (its head), when known: a page that holds only what follows the rows
+   * (totals, a closing line) repeats the heading down to here, without a table head over no rows.
+   */
+  tableTop?: number;
 }
 
 /** One page: slices [from, to) of the picture, stacked from the top. */
@@ -98,8 +103,10 @@ const FOOT = 16;
  * Cuts a picture `width` × `height` into pages of A5 proportion. With table marks (CSS pixels, the
  * picture drawn with `margin` CSS pixels around the element at `ratio`), everything above the
  * table head's bottom repeats at the top of every page and rows are not cut between pages; a row
- * (or the totals) taller than a page is cut at the page's foot and goes on over the next pages.
- * Without marks a tall picture is cut at the page height. Never gives an empty plan.
+ * (or the totals) taller than a page is cut at the page's foot and goes on over the next pages. A
+ * page that holds nothing but what follows the rows repeats the heading above the table only (with
+ * `tableTop`). Without marks a tall picture is cut at the page height. Never gives an empty plan,
+ * nor a page of nothing but the repeated heading.
  */
 export function planPages(
   width: number,
@@ -120,30 +127,46 @@ export function planPages(
     for (let y = 0; y < T; y += P) pages.push([[y, Math.min(T, y + P)]]);
     return pages;
   }
+  const rowsEnd = marks.rowBottoms.length
+    ? Math.min(T, px(marks.rowBottoms[marks.rowBottoms.length - 1]))
+    : head;
+  const tableTop = marks.tableTop === undefined ? 0 : px(marks.tableTop);
+  const above = tableTop > 0 ? Math.min(head, tableTop) : head;
   const pages: PagePlan[] = [];
+  // the page being filled, the height of its repeated top and how much it holds
   let page: PagePlan = [[0, head]];
+  let top = head;
   let filled = head;
   let pos = head;
   const close = () => {
     pages.push(page);
-    page = [[0, head]];
-    filled = head;
+    top = pos >= rowsEnd ? above : head;
+    page = [[0, top]];
+    filled = top;
   };
   const add = (end: number) => {
     while (pos < end) {
       const h = end - pos;
-      if (filled + h > limit && filled > head) close();
+      if (filled + h > limit && filled > top) close();
       const take = Math.min(h, limit - filled);
       const last = page[page.length - 1];
-      if (page.length > 1 && last[1] === pos) last[1] = pos + take;
+      if (filled > top && last[1] === pos) last[1] = pos + take;
       else page.push([pos, pos + take]);
       filled += take;
       pos += take;
     }
   };
   for (const y of marks.rowBottoms) add(Math.min(T, px(y)));
-  add(T);
-  if (filled > head || pages.length === 0) pages.push(page);
+  // The white margin under the element goes on the last page as far as it fits, never onto a
+  // page of its own (a page with nothing under its heading).
+  const end = Math.max(pos, T - Math.round(margin * ratio));
+  add(end);
+  if (T > pos && filled > top && filled < limit) {
+    const take = Math.min(T - pos, limit - filled);
+    page[page.length - 1][1] += take;
+    filled += take;
+  }
+  if (filled > top || pages.length === 0) pages.push(page);
   return pages;
 }
 
@@ -171,8 +194,8 @@ export function planBands(pages: PagePlan[], head: number, maxHeight: number): B
   const out: Band[] = [];
   for (let i = 0; i < pages.length; i++) {
     const body = pages[i].filter(([a]) => a >= head);
-    // a page that does not start with the repeated heading: the plan was cut plainly
-    if (!body.length || pages[i][0][0] !== 0 || pages[i][0][1] !== head) return whole;
+    // a page that does not start with (part of) the repeated heading: the plan was cut plainly
+    if (!body.length || pages[i][0][0] !== 0 || pages[i][0][1] > head) return whole;
     const from = Math.min(...body.map(([a]) => a));
     const to = Math.max(...body.map(([, b]) => b));
     const last = out[out.length - 1];

@@ -89,9 +89,11 @@ function measure(el: HTMLElement): Measured {
       const rows = [...table.tBodies].flatMap((b) => [...b.rows]).filter(shown);
       if (rows.length) {
         const boxes = rows.map((r) => r.getBoundingClientRect());
+        const headBox = table.tHead.getBoundingClientRect();
         marks = {
-          headBottom: table.tHead.getBoundingClientRect().bottom - top,
+          headBottom: headBox.bottom - top,
           rowBottoms: boxes.map((b) => b.bottom - top),
+          tableTop: headBox.top - top,
         };
         measured = rows.map((r, i) => ({ el: r, top: boxes[i].top - top }));
       }
@@ -121,6 +123,36 @@ async function loadImage(url: string): Promise<HTMLImageElement> {
 function toBlob(canvas: HTMLCanvasElement, type: string): Promise<Blob> {
   return new Promise((resolve, reject) =>
     canvas.toBlob((b) => (b && b.size ? resolve(b) : reject(new Error('empty page'))), type, JPEG_QUALITY),
+  );
+}
+
+/**
+ * Draws the rows [sy, sy + sh) of a picture `w` × `h` (CSS pixels, the element without its margin)
+ * onto a page at the page's row `dy`, `MARGIN` from its left edge, at `RATIO`. What lies outside the
+ * picture (the margin above and below the element) stays the page's white.
+ */
+function drawSlice(
+  ctx: CanvasRenderingContext2D,
+  img: CanvasImageSource,
+  w: number,
+  h: number,
+  sy: number,
+  sh: number,
+  dy: number,
+): void {
+  const from = Math.max(0, sy);
+  const to = Math.min(h, sy + sh);
+  if (to <= from) return;
+  ctx.drawImage(
+    img,
+    0,
+    from,
+    w,
+    to - from,
+    MARGIN * RATIO,
+    dy + (from - sy) * RATIO,
+    w * RATIO,
+    (to - from) * RATIO,
   );
 }
 
@@ -295,9 +327,13 @@ export async function capturePages(el: HTMLElement, type: 'png' | 'jpeg'): Promi
         ...tables.map((t) => Math.max(t.scrollWidth, t.getBoundingClientRect().width) + 2),
       ),
     );
+    // A block of its own formatting context: its first child's top margin stays inside it on the
+    // page as in the picture (a margin collapsing through the element lands differently there).
+    const fence: Record<string, string> =
+      getComputedStyle(el).display === 'block' ? { display: 'flow-root' } : {};
     setImportant(
       el,
-      { width: W + 'px', 'max-width': 'none', overflow: 'visible', 'box-sizing': 'border-box' },
+      { width: W + 'px', 'max-width': 'none', overflow: 'visible', 'box-sizing': 'border-box', ...fence },
       undo,
     );
     for (const s of scrolls) setImportant(s, { overflow: 'visible' }, undo);
@@ -337,9 +373,12 @@ export async function capturePages(el: HTMLElement, type: 'png' | 'jpeg'): Promi
         const top = el.getBoundingClientRect().top;
         if (kept) lifted = kept.top - (kept.el.getBoundingClientRect().top - top);
         if (left.size) bandH = Math.ceil(el.getBoundingClientRect().height);
+        // The picture is the element alone, at its top left corner; the white margin is added
+        // as the pages are drawn. (WebKit drops a top margin given to the picture's copy: every
+        // row landed 12 px above where it was measured, and each cut fell inside a row.)
         url = await toSvg(el, {
-          width: cw,
-          height: bandH + 2 * MARGIN,
+          width: W,
+          height: bandH,
           backgroundColor: '#fff',
           fontEmbedCSS,
           includeStyleProperties: pictureStyles(),
@@ -349,7 +388,7 @@ export async function capturePages(el: HTMLElement, type: 'png' | 'jpeg'): Promi
             border: 'none',
             borderRadius: '0',
             boxShadow: 'none',
-            margin: MARGIN + 'px',
+            margin: '0',
             width: W + 'px',
             height: bandH + 'px',
             backgroundColor: '#fff',
@@ -361,7 +400,7 @@ export async function capturePages(el: HTMLElement, type: 'png' | 'jpeg'): Promi
         for (const u of put.reverse()) u();
       }
       const img = await loadImage(url);
-      if (!hasInk(img, cw, bandH + 2 * MARGIN)) throw new Error('the picture came out blank');
+      if (!hasInk(img, W, bandH)) throw new Error('the picture came out blank');
       for (let i = band.first; i <= band.last; i++) {
         const canvas = document.createElement('canvas');
         canvas.width = S;
@@ -374,12 +413,13 @@ export async function capturePages(el: HTMLElement, type: 'png' | 'jpeg'): Promi
           const b = Math.min(b0, a + P - y);
           if (b <= a) continue;
           // the heading stands where it is; the band's rows stand `lifted` CSS pixels higher
-          const sy = a / RATIO - (a >= head && head > 0 ? lifted : 0);
-          ctx.drawImage(img, 0, sy, cw, (b - a) / RATIO, 0, y, S, b - a);
+          const sy = a / RATIO - MARGIN - (a >= head && head > 0 ? lifted : 0);
+          drawSlice(ctx, img, W, bandH, sy, (b - a) / RATIO, y);
           y += b - a;
         }
-        // a page of rows whose rows came out white was not drawn whole
-        if (head > 0 && y > head && !hasInk(canvas, S, y, head)) throw new Error('a page came out blank');
+        // a page whose rows (or what follows them) came out white was not drawn whole
+        const top = plan[i][0][1];
+        if (head > 0 && y > top && !hasInk(canvas, S, y, top)) throw new Error('a page came out blank');
         out.push({ blob: await toBlob(canvas, 'image/' + type), width: S, height: P });
         canvas.width = canvas.height = 0;
       }
