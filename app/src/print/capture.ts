@@ -4,6 +4,7 @@
 // The buttons are known by their class (SEND_CLASS), whatever language they read in and while
 // they read "..." busy.
 import { captureZoom, mmToPx } from '../core/print';
+import { hostPdf } from './host';
 import { loadPaper } from './settings';
 import { prepareStatement, statementCapture, STMT_ROOT_ID, undoStatement } from './statement';
 
@@ -202,10 +203,7 @@ export function prepareCapture(btn: Element, doc: Document = document): (() => v
  * screen under the document).
  */
 function windowPrintsPdf(btn: Element, win: Window): boolean {
-  return (
-    !!btn.closest('.' + PDF_BUTTON_CLASS) &&
-    typeof (win as { kestPrintPdf?: unknown }).kestPrintPdf === 'function'
-  );
+  return !!btn.closest('.' + PDF_BUTTON_CLASS) && hostPdf(win) !== null;
 }
 
 /** Handles presses of the send buttons, before their own action. */

@@ -2,6 +2,7 @@
 // it takes files, else downloaded (and, in the desktop program, shown in the Downloads folder).
 import { readPrintSettings, statementPageTitle, PRINT_KEY } from '../core/print';
 import { pdfPageSize, pngNames, shareFileName, writePdf } from '../core/share';
+import { hostPdf, type HostPdf } from './host';
 import { cleanupPrint, printElement } from './print';
 import { capturePages, dataUrlOf } from './share';
 import { statementCapture } from './statement';
@@ -107,14 +108,6 @@ async function download(files: File[]): Promise<void> {
   let last = '';
   for (const f of files) last = downloadBlob(f);
   if (last) revealDownload(last);
-}
-
-type HostPdf = (name: string) => Promise<unknown>;
-
-/** The desktop program's window prints a document into a PDF of its own (kestPrintPdf); a browser cannot. */
-export function hostPdf(win: Window = window): HostPdf | null {
-  const f = (win as { kestPrintPdf?: HostPdf }).kestPrintPdf;
-  return typeof f === 'function' ? f : null;
 }
 
 /** Classes of a document that prints as one sheet; anything else may run over several pages. */
