@@ -68,8 +68,11 @@ export const benchPort = (own) => Number(process.env.BENCH_PORT || own);
 
 /**
  * The host's test server on `port`, with `doc` as data/state.json of a fresh data root, as the
- * program finds it at start. Resolves once /__kest answers (or after about a minute of trying:
- * the page's wait then tells the failure). stop() ends the server and removes the root.
+ * program finds it at start. Resolves once this very server answers /__kest (or after about a
+ * minute of trying: the page's wait then tells the failure); rejects when it ends before that, for
+ * instance because the port is still taken. stop() ends the server and resolves once it has ended
+ * and the root is removed: the next run may take the same port only then (a server still writing
+ * its state.json on SIGTERM answered the next run's probe, then went away under its page).
  */
 export async function startHost(doc, port) {
   const root = mkdtempSync(join(tmpdir(), "kest-bench-"));
@@ -80,19 +83,32 @@ export async function startHost(doc, port) {
     ["--port", String(port), "--root", root, "--app", appDist],
     { stdio: "ignore" },
   );
-  // The root goes once the server has ended: on SIGTERM it still writes the acknowledged changes
-  // into state.json, and a removal meanwhile fails on a folder that is not empty.
+  const ended = new Promise((done) =>
+    server.once("exit", (code, signal) => {
+      // The root goes once the server has ended: on SIGTERM it still writes the acknowledged
+      // changes into state.json, and a removal meanwhile fails on a folder that is not empty.
+      rmSync(root, { recursive: true, force: true });
+      done(signal ?? code);
+    }),
+  );
+  let gone = null;
+  void ended.then((how) => (gone = how));
   const stop = () => {
-    server.on("exit", () => rmSync(root, { recursive: true, force: true }));
-    server.kill();
+    if (gone === null) server.kill();
+    return ended;
   };
-  for (let i = 0; i < 600; i++) {
+  for (let i = 0; i < 600 && gone === null; i++) {
     try {
       if ((await fetch(`http://127.0.0.1:${port}/__kest`)).ok) break;
     } catch {
       await new Promise((r) => setTimeout(r, 100));
     }
   }
+  // An answer from another server on the port does not count: one that finds the port taken ends
+  // at once.
+  await Promise.race([ended, new Promise((r) => setTimeout(r, 150))]);
+  if (gone !== null)
+    throw new Error(`the test server on port ${port} ended before serving (${gone})`);
   return { url: `http://127.0.0.1:${port}/`, stop };
 }
 
@@ -140,7 +156,7 @@ export async function withApp(
     return await body(page);
   } finally {
     await browser?.close();
-    host.stop();
+    await host.stop();
   }
 }
 

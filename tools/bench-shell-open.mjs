@@ -64,7 +64,7 @@ async function once(skip) {
     return times;
   } finally {
     await browser?.close();
-    host.stop();
+    await host.stop();
   }
 }
 

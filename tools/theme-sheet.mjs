@@ -61,5 +61,5 @@ try {
   console.log(`${out}: ${shots.length} themes`);
 } finally {
   await browser?.close();
-  host.stop();
+  await host.stop();
 }
