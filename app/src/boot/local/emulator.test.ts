@@ -270,15 +270,21 @@ describe('large documents', () => {
     expect((await call('GET', load))[0].data).toEqual(data);
   });
 
-  it('answers a document above a megabyte without a byte stream, readable once', async () => {
-    const big = { s: 'ب'.repeat(1 << 20) };
+  const big = { s: 'ب'.repeat(1 << 20) };
+  it.each([
+    ['a document above a megabyte', load, [{ data: big, version: 1 }]],
+    ['the role list', '/rest/v1/app_roles?select=role,factory_id', [{ role: 'owner', factory_id: 1 }]],
+  ])('answers %s without a byte stream, readable once', async (_what, path, rows) => {
     const { emu } = setup({ deskDoc: JSON.stringify(big) });
-    const res = await emu.fetch(BASE + load);
-    expect(res.status).toBe(200);
+    const res = await emu.fetch(BASE + path);
+    expect(res.ok).toBe(true);
     expect(res.headers.get('Content-Type')).toBe('application/json');
-    expect(await res.json()).toEqual([{ data: big, version: 1 }]);
+    expect(res.bodyUsed).toBe(false);
+    expect(await res.json()).toEqual(rows);
     expect(res.bodyUsed).toBe(true);
     await expect(res.text()).rejects.toThrow();
+    // as text, the same answer
+    expect(JSON.parse(await (await emu.fetch(BASE + path)).text())).toEqual(rows);
   });
 });
 

@@ -179,8 +179,6 @@ export const STORAGE_FITS = 2_000_000;
 
 function answer(body: unknown): Promise<Response> {
   const text = typeof body === 'string' ? body : JSON.stringify(body);
-  const init = { status: 200, headers: { 'Content-Type': 'application/json' } };
-  if (text.length < LARGE) return Promise.resolve(new Response(text, init));
   return Promise.resolve(
     lazyResponse(
       () => text,
@@ -192,7 +190,9 @@ function answer(body: unknown): Promise<Response> {
 /**
  * A response read straight from what it holds: encoding tens of megabytes into a byte stream only
  * for the caller to decode them again costs seconds, and a document already held as an object is
- * not written out and parsed again.
+ * not written out and parsed again. Small answers are read this way too: a byte stream's reads
+ * resolve in tasks of their own, and each of the session's first requests (token, role, factories,
+ * document) then waited behind whatever the starting page did meanwhile.
  */
 function lazyResponse(text: () => string, value: () => unknown): Response {
   const res = new Response('', { status: 200, headers: { 'Content-Type': 'application/json' } });
