@@ -34,7 +34,7 @@ awk -v s="$size" 'BEGIN { printf "  executable size (web tree inside):      %7.1
 # one edit and its save, and edit to the host's acknowledgement (the change durable in the journal;
 # state.json is rewritten whole from memory ~3 s later, off the page's and the window's threads).
 if command -v xvfb-run >/dev/null && [ -x "$BUILD/window_probe" ]; then
-  echo "real window (process start, ms)      serving   cover  answer   drawn  working    quiet  longest  edit>saved  web CPU   PSS peak  host/web/net   own (host/web/net)"
+  echo "real window (process start, ms)      serving   cover   store   asked  answer   drawn  working    quiet  longest  edit>saved  web CPU   PSS peak  host/web/net   own (host/web/net)"
   for n in 0 ${BENCH_SIZES:-10000 40000 80000}; do
     r="$work/window-$n"
     rm -rf "$r" && mkdir -p "$r/data"
@@ -48,16 +48,17 @@ if command -v xvfb-run >/dev/null && [ -x "$BUILD/window_probe" ]; then
     fi
     MEASURE=1 BUILD="$BUILD" timeout 900 xvfb-run -a -s "-screen 0 1600x1000x24" tools/window-run.sh "$r" $mode "$r.report" >/dev/null || true
     awk -v n="$n" -v mb="$mb" '
-      $2 == "serving" { serving = $1 } $2 == "cover" { cover = $1 } $2 == "committed" { answer = $1 } $2 == "first" { first = $1 } $2 == "work" { work = $1 } $2 == "quiet" { quiet = $1 }
+      $2 == "serving" { serving = $1 } $2 == "cover" { cover = $1 } $2 == "state-ready" { store = $1 } $2 == "page-asked" { asked = $1 } $2 == "committed" { answer = $1 } $2 == "first" { first = $1 } $2 == "work" { work = $1 } $2 == "quiet" { quiet = $1 }
       $2 == "edit" { edit = $1 } $2 == "longest" { longest = $3 } $2 == "handed" && edit && !saved { saved = $1 - edit }
       $2 == "pss_peak_kb" { pss = $3 / 1024 } $2 == "webcpu_s" { cpu = $3 }
       $2 == "pss_peak_parts_kb" { host = $4 / 1024; web = $6 / 1024; net = $8 / 1024; own = $12 / 1024 }
       $2 == "pss_peak_own_kb" { oh = $4 / 1024; ow = $6 / 1024; on = $8 / 1024 }
-      END { printf "  %6d invoices (%4.1f MB)         %7.0f %7.0f %7.0f %7.0f  %7.0f  %7.0f  %7.0f  %10.0f  %6.1f s  %6.0f MB  %3.0f/%3.0f/%2.0f  %4.0f MB (%3.0f/%3.0f/%2.0f)\n", n, mb / 1e6, serving, cover, answer, first, work, quiet - 1500, longest, saved, cpu, pss, host, web, net, own, oh, ow, on }' "$r.report"
+      END { printf "  %6d invoices (%4.1f MB)         %7.0f %7.0f %7.0f %7.0f %7.0f %7.0f  %7.0f  %7.0f  %7.0f  %10.0f  %6.1f s  %6.0f MB  %3.0f/%3.0f/%2.0f  %4.0f MB (%3.0f/%3.0f/%2.0f)\n", n, mb / 1e6, serving, cover, store, asked, answer, first, work, quiet - 1500, longest, saved, cpu, pss, host, web, net, own, oh, ow, on }' "$r.report"
     rm -rf "$r" "$r.report"
   done
-  echo "  cover: the window's own start screen; answer: the start page's answer arriving (WebKit's processes"
-  echo "  started); drawn: the page's. budgets: working screen < 2000 ms (cover < 500),"
+  echo "  cover: the window's own start screen; store: the state file read and its journal folded in (the"
+  echo "  start page and the document wait for it); asked: the start page's request reaching the host;"
+  echo "  answer: the start page's answer arriving (WebKit's processes started); drawn: the page's. budgets: working screen < 2000 ms (cover < 500),"
   echo "  longest < 50 ms, PSS < 300 MB (empty < 150 MB)"
   echo "  own: the processes' own pages (PSS anonymous); the rest of the PSS is library code, shared with"
   echo "  every other program that maps the same libraries (WebKit, LLVM of the GL driver), so it is lower"

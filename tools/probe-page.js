@@ -4,6 +4,7 @@
 //           while the page's longest stretch without a timer tick is measured, then close
 //   edit    one edit on the working screen, the window closed 200 ms later
 //   report  the document the page holds, then close
+//   open    the window closed 500 ms after the working screen (the opening alone)
 //   hold    nothing once quiet: the window stays open 3 s more, then closes (memory at rest, also
 //           on an empty document)
 //   pdf <customer code> [A5]
@@ -279,6 +280,12 @@
     if (mode === 'send') return statementSend();
     if (mode === 'pdfinv') return invoicePdf();
     if (mode === 'pdfpay') return payrollPdf();
+    if (mode === 'open') {
+      setTimeout(function () {
+        say('close');
+      }, 500);
+      return;
+    }
     if (mode === 'hold') {
       setTimeout(function () {
         say('close');

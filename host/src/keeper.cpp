@@ -34,8 +34,8 @@ void syncDir(const std::string& dir) {
 
 }  // namespace
 
-DocKeeper::DocKeeper(SaveTarget target, EventLog log, KeepOptions opt)
-    : target_(std::move(target)), log_(std::move(log)), opt_(opt) {
+DocKeeper::DocKeeper(SaveTarget target, EventLog log, KeepOptions opt, StageHook stage)
+    : target_(std::move(target)), log_(std::move(log)), opt_(opt), stage_(std::move(stage)) {
   // Generations start somewhere new in each run, so a page left from another run never matches.
   gen_ = (static_cast<std::uint64_t>(std::time(nullptr)) * 7919u + static_cast<std::uint64_t>(::getpid())) &
          0xffffffffu;
@@ -55,6 +55,7 @@ void DocKeeper::openInBackground(std::time_t now) {
       opening_ = false;
     }
     gateCv_.notify_all();
+    if (stage_) stage_("state-ready");
   });
 }
 

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -36,6 +37,9 @@ struct KeepOptions {
   bool background = true;  // false: compaction only through compact() and close() (tests)
 };
 
+// Told of a step of the start by name (the benchmark's probe times them).
+using StageHook = std::function<void(std::string_view)>;
+
 struct HandOver {
   bool ok = false;        // saved durably: the page may count on it
   bool change = false;    // it was a change set
@@ -45,7 +49,9 @@ struct HandOver {
 
 class DocKeeper {
  public:
-  DocKeeper(SaveTarget target, EventLog log, KeepOptions opt = {});
+  // `stage` is told "state-ready" once an opening in the background is done (the document, its
+  // journal folded in, is served from then on).
+  DocKeeper(SaveTarget target, EventLog log, KeepOptions opt = {}, StageHook stage = {});
   ~DocKeeper();
   DocKeeper(const DocKeeper&) = delete;
   DocKeeper& operator=(const DocKeeper&) = delete;
@@ -96,6 +102,7 @@ class DocKeeper {
   const SaveTarget target_;
   const EventLog log_;
   const KeepOptions opt_;
+  const StageHook stage_;
 
   std::mutex files_;       // state.json and the journal's replacement: one writer at a time
   mutable std::mutex mu_;  // everything below

@@ -30,7 +30,7 @@ std::string replyFor(const HandOver& h) {
   return "failed: " + (h.error.empty() ? std::string("not saved") : h.error);
 }
 
-std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* failure) {
+std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* failure, StageHook stage) {
   keepLargeBlocksApart();
   Folders folders = foldersOf(opt.root.empty() ? dataRoot() : opt.root);
   makeFolders(folders);
@@ -50,7 +50,7 @@ std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* fail
   if (!index) return stop("INDEX-ERR open index.html: file does not exist");
   // The document is read (and its journal folded in) on a thread of its own while the server
   // starts and the window opens; the start page and the document wait for it (the keeper does).
-  auto keeper = std::make_shared<DocKeeper>(save, log);
+  auto keeper = std::make_shared<DocKeeper>(save, log, KeepOptions{}, stage);
   keeper->openInBackground(std::time(nullptr));
   Site site{"", files, nullptr, nullptr, "", nullptr};
   // Made once, at the first request: the start-up script carries the notice of a damaged state file.
@@ -59,12 +59,14 @@ std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* fail
     std::string html, policy;
   };
   auto page = std::make_shared<StartPage>();
-  site.page = [page, keeper, index = *index, backups = folders.backups] {
+  site.page = [page, keeper, index = *index, backups = folders.backups, stage] {
     std::call_once(page->made, [&] {
+      if (stage) stage("page-asked");
       std::string notice;
       if (!keeper->opened().fault.empty()) notice = damagedNotice(keeper->opened(), newestDayCopy(backups));
       page->html = patchStartPage(index.bytes, deskInitScript(deskInitTemplate(), notice));
       page->policy = contentPolicy(page->html);
+      if (stage) stage("page-made");
     });
     return std::make_pair(page->html, page->policy);
   };

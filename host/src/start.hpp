@@ -41,7 +41,11 @@ std::optional<std::string> readStartDocument(const std::string& stateFile);
 std::string replyFor(const HandOver& h);
 
 // Runs the start sequence up to serving. On a failure it logs the reason ("FS-ERR ", "INDEX-ERR ",
-// "LISTEN-ERR ") and returns nothing, with the logged line in *failure when given.
-std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* failure = nullptr);
+// "LISTEN-ERR ") and returns nothing, with the logged line in *failure when given. `stage` is told
+// of the steps after serving began, from the keeper's and the server's threads: "state-ready" (see
+// DocKeeper), "page-asked" and "page-made" (the start page's first request, and its answer made,
+// which waits for the state file).
+std::unique_ptr<Running> startServing(const StartOptions& opt, std::string* failure = nullptr,
+                                      StageHook stage = {});
 
 }  // namespace kest

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "memory.hpp"
 #include "paths.hpp"
 
 namespace kest {
@@ -21,8 +22,10 @@ std::optional<std::string> readWholeFile(const std::string& path) {
   if (fd < 0) return std::nullopt;
   std::string text;
   struct stat st;
-  if (::fstat(fd, &st) == 0 && st.st_size > 0)
+  if (::fstat(fd, &st) == 0 && st.st_size > 0) {
     text.reserve(static_cast<size_t>(st.st_size));  // one allocation
+    adviseHugePages(text.data(), text.capacity());
+  }
   char buf[1 << 16];
   bool ok = true;
   for (;;) {

@@ -81,6 +81,23 @@ TEST_F(StateFileAtStart, AByteOrderMarkIsSkippedAndTheFileLeftAsItIs) {
   EXPECT_EQ(readText(state()), text);
 }
 
+TEST_F(StateFileAtStart, AStateFileOfManyMegabytesIsReadByteForByte) {
+  // Read into one buffer that is advised onto 2 MB pages: every byte lands, none is lost at a
+  // page's edge, and the mark in front is dropped from the large text as from a small one.
+  std::string doc = "{\"customers\":[";
+  for (int i = 1; i <= 70000; ++i)
+    doc += (i > 1 ? "," : "") +
+           ("{\"id\":" + std::to_string(i) + ",\"name\":\"عميل " + std::to_string(i * 7919) +
+            "\",\"note\":\"" + std::string(static_cast<size_t>(i % 61), 'x') + "\"}");
+  doc += "],\"next\":70001}";
+  ASSERT_GT(doc.size(), 5u << 20);
+  writeText(state(), "\xEF\xBB\xBF" + doc);
+  StartFile f = openStateFile(state(), kNow);
+  ASSERT_TRUE(f.doc);
+  EXPECT_TRUE(*f.doc == doc) << "read " << f.doc->size() << " bytes of " << doc.size();
+  EXPECT_EQ((RecordCounts{{"customers", 70000}}), f.counts);
+}
+
 TEST_F(StateFileAtStart, AMissingFileIsNoFault) {
   StartFile f = openStateFile(state(), kNow);
   EXPECT_FALSE(f.doc);

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   kest::StartOptions opt;
   opt.root = argv[1];
   opt.appDir = argv[2];
-  auto run = kest::startServing(opt);
+  auto run = kest::startServing(opt, nullptr, mark);
   if (!run) return 1;
   mark("serving " + run->url);
 
