@@ -34,7 +34,7 @@ webproc() { pgrep -f WebKitWebProcess | while read -r p; do
   q=$p; while [ "$q" -gt 1 ]; do [ "$q" = "$pid" ] && { echo "$p"; break; }; q=$(awk '{print $4}' "/proc/$q/stat" 2>/dev/null || echo 1); done
 done | head -1; }
 
-peak=0 cpu=0 parts=""
+peak=0 cpu=0 faults=0 parts=""
 while kill -0 "$pid" 2>/dev/null; do
   if [ "${MEASURE:-0}" = 1 ]; then
     now=$(pss_parts "$pid")
@@ -42,8 +42,8 @@ while kill -0 "$pid" 2>/dev/null; do
     if [ "$p" -gt "$peak" ]; then peak=$p parts=$now; fi
     wp=$(webproc || true)
     if [ -n "$wp" ]; then
-      t=$(awk '{ print $14 + $15 }' "/proc/$wp/stat" 2>/dev/null || echo "")
-      [ -n "$t" ] && cpu=$t
+      read -r t f < <(awk '{ print $14 + $15, $10 }' "/proc/$wp/stat" 2>/dev/null || echo "")
+      [ -n "$t" ] && cpu=$t faults=$f
     fi
   fi
   sleep 0.2
@@ -58,6 +58,8 @@ if [ "${MEASURE:-0}" = 1 ]; then
              printf "0 pss_peak_own_kb host %d web %d net %d\n", own["host"], own["web"], own["net"] }' \
     <<<"$parts" >>"$report"
   echo "0 webcpu_s $(awk -v t="$cpu" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t / hz }')" >>"$report"
+  # Page faults of the web process: on a virtual machine each costs tens of microseconds.
+  echo "0 webfaults $faults" >>"$report"
 fi
 rm -rf "$app"
 cat "$report"
