@@ -858,6 +858,15 @@ gboolean onCoverFirstDrawn(GtkWidget*, cairo_t*, gpointer data) {
   return FALSE;
 }
 
+// While the window's own start screen covers the view, the view is not drawn: there is nothing of
+// it to see, and WebKit's drawing of a view whose page has not drawn yet waits on this thread for the
+// web process (up to 500 ms each time, and the start screen's moving line asks for a drawing every
+// few frames). Meanwhile this thread cannot answer the web process, which needs it to take the
+// start page's answer: in a third of the starts the page was held 0.5-1 s that way.
+gboolean onViewDraw(GtkWidget*, cairo_t*, gpointer data) {
+  return static_cast<Window*>(data)->cover != nullptr;
+}
+
 void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
   auto* w = static_cast<Window*>(data);
   if (event == WEBKIT_LOAD_COMMITTED) w->loaded = true;
@@ -1098,6 +1107,7 @@ void openWindow(const WindowSpec& setup, const SaveFn& save, const LogFn& log) {
   g_signal_connect(w.view, "load-changed", G_CALLBACK(onLoadChanged), &w);
   g_signal_connect(w.view, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), &w);
   g_signal_connect(w.view, "print", G_CALLBACK(onPrint), &w);
+  g_signal_connect(w.view, "draw", G_CALLBACK(onViewDraw), &w);
 
   // The first page is asked for before the view goes into the window: placing it there sets up
   // its drawing (the GL driver loads), which takes a while that the web process can use to start
