@@ -2,7 +2,7 @@
 // it takes files, else downloaded (and, in the desktop program, shown in the Downloads folder).
 import { readPrintSettings, statementPageTitle, PRINT_KEY } from '../core/print';
 import { pdfPageSize, pngNames, shareFileName, writePdf } from '../core/share';
-import { hostPdf, type HostPdf } from './host';
+import { hostPdf, hostSave, type HostPdf } from './host';
 import { cleanupPrint, printElement } from './print';
 import { capturePages, dataUrlOf } from './share';
 import { statementCapture } from './statement';
@@ -79,17 +79,6 @@ function canShare(files: File[]): boolean {
   } catch {
     return false;
   }
-}
-
-type HostSave = (name: string, base64: string, show: boolean) => Promise<unknown>;
-
-/**
- * The desktop program's window takes a file from the page and writes it into Downloads itself
- * (kestSaveFile): its view keeps only the last of several links clicked in one go.
- */
-function hostSave(win: Window = window): HostSave | null {
-  const f = (win as { kestSaveFile?: HostSave }).kestSaveFile;
-  return typeof f === 'function' ? f : null;
 }
 
 /**

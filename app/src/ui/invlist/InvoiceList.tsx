@@ -27,6 +27,7 @@ import type { SectionProps } from '../sections';
 import { InvoiceCard } from './InvoiceCard';
 import { buildPrintList, rowCells } from './printList';
 import { rowsOf } from './rows';
+import { ListCell } from '../common/listCell';
 import { useRowWindow } from '../common/rowWindow';
 import { TEXT } from './texts';
 import './invlist.css';
@@ -185,9 +186,7 @@ function ListView(
             {pageRows.slice(win.from, win.to).map((r) => (
               <tr key={r.inv.id} data-id={String(r.inv.id)} onClick={() => onOpen(Number(r.inv.id))}>
                 {rowCells(r).map((c, i) => (
-                  <td key={i} class={c.cls}>
-                    {c.dir ? <span dir={c.dir}>{c.text}</span> : c.text}
-                  </td>
+                  <ListCell key={i} c={c} />
                 ))}
               </tr>
             ))}

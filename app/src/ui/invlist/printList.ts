@@ -6,10 +6,11 @@ import type { ListRow, ListSums } from '../../core/invlist';
 import { fmtNum } from '../../core/money';
 import { inLang, lang, type Lang } from '../../core/lang';
 import { shown } from '../common/lang';
+import { cellNode, type ListCellText } from '../common/listCell';
 import { TEXT as LIST_TEXT } from './texts';
 
 /** One row's cells as the table shows them: text and the cell's class. */
-export function rowCells(r: ListRow, l: Lang = lang()): { text: string; cls?: string; dir?: 'ltr' }[] {
+export function rowCells(r: ListRow, l: Lang = lang()): ListCellText[] {
   const TEXT = inLang(LIST_TEXT, l);
   return [
     { text: r.date, dir: 'ltr' },
@@ -21,18 +22,6 @@ export function rowCells(r: ListRow, l: Lang = lang()): { text: string; cls?: st
     { text: fmtNum(r.paid), cls: 'n' },
     { text: fmtNum(r.rem), cls: 'n' + (r.rem > 0.005 ? ' fa-red' : '') },
   ];
-}
-
-function cell(d: Document, tag: string, text: string, cls?: string, dir?: 'ltr'): HTMLElement {
-  const c = d.createElement(tag);
-  if (cls) c.className = cls;
-  // a text of fixed direction (a date) is set apart inside its cell, which keeps the table's side
-  if (dir) {
-    const s = c.appendChild(d.createElement('span'));
-    s.dir = dir;
-    s.textContent = text;
-  } else c.textContent = text;
-  return c;
 }
 
 /** The printable list: title, head, every given row and the footer with the sums. */
@@ -48,23 +37,23 @@ export function buildPrintList(
   card.className = 'fa-card fa-replist';
   card.lang = l;
   card.dir = l === 'en' ? 'ltr' : 'rtl';
-  card.appendChild(cell(d, 'h3', title, 'fa-rep-title'));
+  card.appendChild(cellNode(d, 'h3', title, 'fa-rep-title'));
   const table = d.createElement('table');
   table.className = 'fa-reptb';
   const headRow = table.createTHead().insertRow();
-  for (const h of TEXT.heads) headRow.appendChild(cell(d, 'th', h));
+  for (const h of TEXT.heads) headRow.appendChild(cellNode(d, 'th', h));
   const body = table.createTBody();
   for (const r of rows) {
     const tr = d.createElement('tr');
-    for (const c of rowCells(r, l)) tr.appendChild(cell(d, 'td', c.text, c.cls, c.dir));
+    for (const c of rowCells(r, l)) tr.appendChild(cellNode(d, 'td', c.text, c.cls, c.dir));
     body.appendChild(tr);
   }
   const foot = table.createTFoot().insertRow();
-  const label = cell(d, 'td', TEXT.footer(sums.count));
+  const label = cellNode(d, 'td', TEXT.footer(sums.count));
   (label as HTMLTableCellElement).colSpan = 5;
   foot.appendChild(label);
-  for (const x of [sums.total, sums.paid, sums.rem]) foot.appendChild(cell(d, 'td', fmtNum(x), 'n'));
+  for (const x of [sums.total, sums.paid, sums.rem]) foot.appendChild(cellNode(d, 'td', fmtNum(x), 'n'));
   card.appendChild(table);
-  if (rows.length === 0) card.appendChild(cell(d, 'div', TEXT.none, 'fa-dim fa-none'));
+  if (rows.length === 0) card.appendChild(cellNode(d, 'div', TEXT.none, 'fa-dim fa-none'));
   return card;
 }

@@ -18,6 +18,7 @@ import {
   type PurchaseRow,
   type PurchaseSums,
 } from '../../core/purchases';
+import { cellNode, ListCell, type ListCellText } from '../common/listCell';
 import { takeSaved } from '../invoice/open';
 import { PrintButton, PRINT_TEXTS } from '../print';
 import type { SectionProps } from '../sections';
@@ -55,7 +56,7 @@ export function PurchaseList(props: SectionProps) {
 const PT = PT_TABLE;
 
 /** One row's cells as the table shows them, in the language `l`. */
-function cells(r: PurchaseRow, l: Lang = lang()): { text: string; cls?: string; dir?: 'ltr' }[] {
+function cells(r: PurchaseRow, l: Lang = lang()): ListCellText[] {
   const PT = inLang(PT_TABLE, l);
   return [
     { text: r.date, dir: 'ltr' },
@@ -67,18 +68,6 @@ function cells(r: PurchaseRow, l: Lang = lang()): { text: string; cls?: string; 
     { text: fmtNum(r.paid), cls: 'n' },
     { text: fmtNum(r.rem), cls: 'n' + (r.rem > 0.005 ? ' fa-red' : '') },
   ];
-}
-
-function el(d: Document, tag: string, text: string, cls?: string, dir?: 'ltr'): HTMLElement {
-  const c = d.createElement(tag);
-  if (cls) c.className = cls;
-  // a text of fixed direction (a date) is set apart inside its cell, which keeps the table's side
-  if (dir) {
-    const s = c.appendChild(d.createElement('span'));
-    s.dir = dir;
-    s.textContent = text;
-  } else c.textContent = text;
-  return c;
 }
 
 /**
@@ -97,24 +86,24 @@ function buildPrint(
   card.className = 'fa-card fa-replist';
   card.lang = l;
   card.dir = l === 'en' ? 'ltr' : 'rtl';
-  card.appendChild(el(d, 'h3', title, 'fa-rep-title'));
+  card.appendChild(cellNode(d, 'h3', title, 'fa-rep-title'));
   const table = d.createElement('table');
   table.className = 'fa-reptb';
   const head = table.createTHead().insertRow();
-  for (const h of PT.heads) head.appendChild(el(d, 'th', h));
+  for (const h of PT.heads) head.appendChild(cellNode(d, 'th', h));
   const body = table.createTBody();
   for (const r of rows) {
     const tr = d.createElement('tr');
-    for (const c of cells(r, l)) tr.appendChild(el(d, 'td', c.text, c.cls, c.dir));
+    for (const c of cells(r, l)) tr.appendChild(cellNode(d, 'td', c.text, c.cls, c.dir));
     body.appendChild(tr);
   }
   const foot = table.createTFoot().insertRow();
-  const label = el(d, 'td', PT.footer(sums.count)) as HTMLTableCellElement;
+  const label = cellNode(d, 'td', PT.footer(sums.count)) as HTMLTableCellElement;
   label.colSpan = 5;
   foot.appendChild(label);
-  for (const x of [sums.amount, sums.paid, sums.rem]) foot.appendChild(el(d, 'td', fmtNum(x), 'n'));
+  for (const x of [sums.amount, sums.paid, sums.rem]) foot.appendChild(cellNode(d, 'td', fmtNum(x), 'n'));
   card.appendChild(table);
-  if (rows.length === 0) card.appendChild(el(d, 'div', PT.none, 'fa-dim fa-none'));
+  if (rows.length === 0) card.appendChild(cellNode(d, 'div', PT.none, 'fa-dim fa-none'));
   return card;
 }
 
@@ -206,9 +195,7 @@ function ListView(
             {pageRows.map((r) => (
               <tr key={r.rec.id} data-id={String(r.rec.id)} onClick={() => onOpen(Number(r.rec.id))}>
                 {cells(r).map((c, i) => (
-                  <td key={i} class={c.cls}>
-                    {c.dir ? <span dir={c.dir}>{c.text}</span> : c.text}
-                  </td>
+                  <ListCell key={i} c={c} />
                 ))}
               </tr>
             ))}
